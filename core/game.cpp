@@ -1,0 +1,181 @@
+// The window lifecycle, timers, message boxes and event dispatch shared by every window.
+#include "core/game.h"
+
+namespace zen {
+
+std::string_view refusaltext(Refusal r) {
+  switch (r) {
+    case Refusal::None: return "";
+    case Refusal::WindowNotShown: return "window not shown";
+    case Refusal::WindowDisabled: return "window disabled";
+    case Refusal::Hidden: return "hidden";
+    case Refusal::Disabled: return "disabled";
+    case Refusal::NotRunning: return "not running";
+  }
+  return "";
+}
+
+Game::Game(Platform& p) : port(p) {
+  windows_ = {&Form1,   &openning, &levelset,   &sokudo, &asobi, &verinfo, &yoyaku,  &yoyaku1ran,
+              &sakireslt, &jouhoya, &nenhyo, &hyoujigraph, &kubi,   &end6000, &end10nen, &ending};
+}
+
+void Game::start() {
+  // The title screen's Form_Load shows it, waits, unloads itself and shows Form1.
+  show(openning);
+}
+
+Window* Game::window(std::string_view name) {
+  for (Window* w : windows_)
+    if (w->name == name) return w;
+  return nullptr;
+}
+
+void Game::load(Window& w) {
+  if (w.loaded) return;
+  w.reset();
+  w.build();
+  w.loaded = true;
+  w.Form_Load();
+}
+
+void Game::show(Window& w) {
+  load(w);
+  if (ended || !w.loaded) return;  // Form_Load may have unloaded it again (the title screen does)
+  if (!w.visible) {
+    w.visible = true;
+    port.shown(w);
+  }
+}
+
+void Game::hide(Window& w) {
+  if (!w.visible) return;
+  w.visible = false;
+  port.hidden(w);
+}
+
+void Game::unload(Window& w) {
+  if (!w.loaded) return;
+  hide(w);
+  for (Control& c : w.controls)
+    if (c.kind == Kind::Timer && c.enabled) timeron(c, false);
+  w.loaded = false;
+}
+
+void Game::activate(Window& w) {
+  if (w.visible) port.activated(w);
+}
+
+void Game::centre(Window& w) {
+  w.left = 12288 / 2 - w.width / 2;
+  w.top = 9216 / 2 - w.height / 2;
+}
+
+void Game::placeby(Window& w, int dx, int dy) {
+  w.left = Form1.left + dx;
+  w.top = Form1.top + dy;
+}
+
+void Game::timeron(Control& t, bool on) {
+  if (t.enabled == on) return;
+  t.enabled = on;
+  ++t.generation;
+  for (Window* w : windows_)
+    if (w->find(t.name, t.index) == &t) port.timerchanged(*w, t);
+}
+
+void Game::setinterval(Control& t, int ms) {
+  t.interval = ms;
+  ++t.generation;
+  for (Window* w : windows_)
+    if (w->find(t.name, t.index) == &t) port.timerchanged(*w, t);
+}
+
+Answer Game::msgbox(std::string_view text, Buttons b, std::string_view title) {
+  Answer first = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+  if (ended) return first;
+  port.sync();
+  return port.msgbox(title, text, b);
+}
+
+void Game::pause(int ms) {
+  if (ended) return;
+  port.sync();
+  port.pause(ms);
+}
+
+void Game::reseed() { rng.reseed(port.clockMs()); }
+
+void Game::endprogram() {
+  if (ended) return;
+  ended = true;
+  for (Window* w : windows_)
+    for (Control& c : w->controls)
+      if (c.kind == Kind::Timer && c.enabled) timeron(c, false);
+  port.quit();
+}
+
+Refusal Game::refusal(Window& w, Control& c) const {
+  if (!w.loaded || !w.visible) return Refusal::WindowNotShown;
+  if (!w.enabled) return Refusal::WindowDisabled;
+  // A control inside a frame or panel is out of reach when its container is; a menu item
+  // when its title is.
+  Control* up = &c;
+  bool hidden = false, disabled = false;
+  for (int depth = 0; up && depth < 8; ++depth) {
+    hidden = hidden || !up->visible;
+    disabled = disabled || !up->enabled;
+    const std::string& parent = up->kind == Kind::Menu ? up->menu : up->container;
+    up = parent.empty() ? nullptr : w.find(parent);
+  }
+  if (hidden) return Refusal::Hidden;
+  if (disabled) return Refusal::Disabled;
+  return Refusal::None;
+}
+
+Refusal Game::timerrefusal(Control& t) const {
+  return (t.enabled && t.interval > 0) ? Refusal::None : Refusal::NotRunning;
+}
+
+void Game::click(Window& w, Control& c) {
+  if (ended) return;
+  if (c.kind == Kind::Option) {
+    for (Control& o : w.controls)
+      if (o.kind == Kind::Option && o.container == c.container) o.value = 0;
+    c.value = 1;
+  }
+  if (c.click) c.click();
+  port.sync();
+}
+
+void Game::scroll(Window&, Control& c, int value) {
+  if (ended) return;
+  if (value < c.min) value = c.min;
+  if (value > c.max) value = c.max;
+  if (value == c.value) return;
+  c.value = value;
+  if (c.change) c.change();
+  port.sync();
+}
+
+void Game::fire(Window&, Control& t) {
+  if (ended) return;
+  // A tick never starts while the previous one is still running (it may be waiting in a
+  // message box or in the blink pause, during which the event loop runs).
+  if (&t == Form1.Timer1 && inTick) return;
+  if (t.click) t.click();
+  port.sync();
+}
+
+void Game::closebox(Window& w) {
+  if (ended) return;
+  if (w.onclose) w.onclose();
+  port.sync();
+}
+
+std::vector<std::string>& Game::contracts() {
+  load(yoyaku1ran);
+  return yoyaku1ran.ctl("List1").items;
+}
+
+}  // namespace zen

@@ -1,0 +1,48 @@
+// The Platform port: the few things only a platform can do for the game core.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace zen {
+
+class Window;
+struct Control;
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // A modal message box; returns the button taken. Other events may run while it is open.
+  virtual Answer msgbox(std::string_view title, std::string_view text, Buttons buttons) = 0;
+  // Yields to the event loop for about ms milliseconds; other events may run meanwhile.
+  virtual void pause(int ms) = 0;
+  // The clock, in milliseconds, for reseeding the random generator.
+  virtual std::uint64_t clockMs() = 0;
+  // The program ends: close everything and leave the event loop.
+  virtual void quit() = 0;
+  // Notifications, so a front end can follow the window data.
+  virtual void shown(Window&) {}
+  virtual void hidden(Window&) {}
+  virtual void activated(Window&) {}
+  virtual void timerchanged(Window&, Control&) {}
+  // Called after every event the core handled and before every blocking call: a front end
+  // brings its widgets in line with the window data here.
+  virtual void sync() {}
+};
+
+// A platform that shows nothing: every box takes its first button, pauses return at once,
+// and the clock advances by one millisecond a reading. For benchmarks and tools.
+class NullPlatform : public Platform {
+ public:
+  Answer msgbox(std::string_view, std::string_view, Buttons b) override {
+    return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+  }
+  void pause(int) override {}
+  std::uint64_t clockMs() override { return ++clock; }
+  void quit() override {}
+  std::uint64_t clock = 0;
+};
+
+}  // namespace zen

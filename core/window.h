@@ -1,0 +1,121 @@
+// Windows as data: a window is a record of its caption, geometry and flags and of its controls;
+// the front ends render it, the driver reads it. Geometry is in twips.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zen {
+
+class Game;
+
+enum class Kind { Label, Button, Option, Frame, ListBox, HScroll, Image, Picture, Shape, Line, Timer, Menu };
+enum class Align { Left, Right, Center };
+enum class Border { None, Fixed, Sizable };
+enum class WinState { Normal, Minimized, Maximized };
+
+// &H00BBGGRR colours; kDefault means the toolkit's own colour for that kind of control.
+constexpr std::uint32_t kDefault = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000,
+                        kYellow = 0x00FFFF, kLightGreen = 0xC0FFC0, kPaleCyan = 0xFFFFC0,
+                        kLightGrey = 0xC0C0C0, kPaleGrey = 0xE0E0E0, kLightYellow = 0xC0FFFF,
+                        kDarkGreen = 0x008000;
+
+struct Font {
+  std::string family;  // empty: the window's font
+  double size = 0;     // points; 0: the window's size
+  bool bold = false;
+};
+
+// One drawing operation of a picture box, in twips with the palette index of its colour.
+struct DrawOp {
+  enum Type { Line, Box, PSet } type;
+  double x1, y1, x2, y2;
+  int color;  // 1 dark blue, 2 dark green, 12 bright red
+};
+
+struct Control {
+  Kind kind = Kind::Label;
+  std::string name;
+  int index = -1;            // index within a control array, -1 for a single control
+  std::string container;     // the frame or picture box that holds it; empty: the window
+  int left = 0, top = 0, width = 0, height = 0;
+  std::string caption;
+  std::uint32_t forecolor = kDefault, backcolor = kDefault;
+  Font font;
+  Align align = Align::Left;
+  bool border = false;       // single border (labels, pictures)
+  bool enabled = true, visible = true;
+  bool transparent = false;  // a label that shows its container's background
+  int value = 0;             // option: 1 selected; scroll bar: its value
+  int min = 0, max = 0, smallchange = 1, largechange = 1;
+  std::vector<std::string> items;  // list box
+  std::string picture;       // image and picture boxes: the name of the picture shown
+  bool stretch = false;
+  // Picture box drawing since it was last cleared, and its pen.
+  std::vector<DrawOp> drawing;
+  double penx = 0, peny = 0;
+  int cleared = 0;           // counts clears, so a renderer knows when to start afresh
+  // Timer: enabled above; interval in ms (0: none); generation counts restarts.
+  int interval = 0;
+  std::uint64_t generation = 0;
+  // Menu entry: the title it belongs to (empty for a title or a bare entry).
+  std::string menu;
+  // Events.
+  std::function<void()> click;
+  std::function<void()> change;
+
+  std::string key() const { return index < 0 ? name : name + "(" + std::to_string(index) + ")"; }
+};
+
+// A window: its design data, its controls and its state. Each window of the game derives from it
+// and adds its own event procedures, named as the game names them.
+class Window {
+ public:
+  Window(Game& g, std::string name) : g(g), name(std::move(name)) {}
+  virtual ~Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  Game& g;
+  const std::string name;
+  std::string caption;
+  int left = 0, top = 0, width = 0, height = 0;  // client area, twips
+  std::uint32_t backcolor = kDefault;
+  Border border = Border::Fixed;
+  bool titlebar = true, controlbox = true, minbutton = false, maxbutton = false;
+  Font font{"ＭＳ 明朝", 9.6};
+  bool loaded = false, visible = false, enabled = true;
+  WinState windowstate = WinState::Normal;
+  std::deque<Control> controls;  // a deque keeps references stable while controls are added
+
+  // Title-bar close button: what it does where the game foresees none. Empty: nothing.
+  std::function<void()> onclose;
+
+  Control* find(std::string_view cname, int index = -1);
+  Control& ctl(std::string_view cname, int index = -1);  // the control, which must exist
+
+  // Design data: caption, geometry and controls. Called on every load.
+  virtual void build() = 0;
+  // The window's own Form_Load, after build().
+  virtual void Form_Load() {}
+
+ protected:
+  Control& add(Kind kind, std::string cname, int index, int l, int t, int w, int h, std::string caption = {});
+  Control& label(std::string cname, int index, int l, int t, int w, int h, std::string caption = {});
+  Control& button(std::string cname, int index, int l, int t, int w, int h, std::string caption);
+  Control& option(std::string cname, int index, int l, int t, int w, int h, std::string caption);
+  Control& menu(std::string cname, std::string title, std::string caption);
+  Control& timer(std::string cname);
+  // A white box: a white label with a single border and centred text.
+  Control& whitebox(std::string cname, int index, int l, int t, int w, int h);
+  friend class Game;
+
+ public:
+  void reset();  // drops the controls and window state before a rebuild
+};
+
+}  // namespace zen

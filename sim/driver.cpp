@@ -1,0 +1,436 @@
+// The headless driver's platform, script commands and transcript.
+#include "sim/driver.h"
+
+#include <algorithm>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+#include "core/numbers.h"
+
+namespace zen::sim {
+
+namespace {
+
+std::string_view buttonsname(Buttons b) {
+  switch (b) {
+    case Buttons::Ok: return "ok";
+    case Buttons::OkCancel: return "okcancel";
+    case Buttons::YesNo: return "yesno";
+  }
+  return "ok";
+}
+
+std::string_view answername(Answer a) {
+  switch (a) {
+    case Answer::Ok: return "ok";
+    case Answer::Cancel: return "cancel";
+    case Answer::Yes: return "yes";
+    case Answer::No: return "no";
+  }
+  return "ok";
+}
+
+bool offers(Buttons b, Answer a) {
+  switch (b) {
+    case Buttons::Ok: return a == Answer::Ok;
+    case Buttons::OkCancel: return a == Answer::Ok || a == Answer::Cancel;
+    case Buttons::YesNo: return a == Answer::Yes || a == Answer::No;
+  }
+  return false;
+}
+
+std::string timerkey(const Window& w, const Control& t) { return w.name + "." + t.name; }
+
+// The order in which timers due at the same moment run.
+int timerrank(const std::string& key) {
+  if (key == "Form1.Timer1") return 0;
+  if (key == "Form1.Timer2") return 1;
+  if (key == "kubi.Timer1") return 2;
+  return 3;
+}
+
+bool parseint(const std::string& s, long long& v) {
+  if (s.empty()) return false;
+  std::size_t i = s[0] == '-' ? 1 : 0;
+  if (i == s.size()) return false;
+  for (std::size_t k = i; k < s.size(); ++k)
+    if (s[k] < '0' || s[k] > '9') return false;
+  try {
+    v = std::stoll(s);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+std::string boolean(bool b) { return b ? "true" : "false"; }
+
+}  // namespace
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+Answer SimPlatform::msgbox(std::string_view title, std::string_view text, Buttons b) {
+  Answer a = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+  if (!answers.empty()) {
+    a = answers.front();
+    answers.pop_front();
+    if (!offers(b, a))
+      throw ScriptError("answer " + std::string(answername(a)) + " is not a button of the box \"" +
+                        std::string(text) + "\"");
+  }
+  if (out)
+    *out << "msgbox " << quoted(title) << " " << quoted(text) << " " << buttonsname(b) << " -> "
+         << answername(a) << "\n";
+  if (onmsgbox) onmsgbox(title, text, a);
+  return a;
+}
+
+void SimPlatform::quit() {
+  quitted = true;
+  if (out) *out << "end\n";
+}
+
+void SimPlatform::shown(Window& w) {
+  if (out) *out << "show " << w.name << "\n";
+}
+
+void SimPlatform::hidden(Window& w) {
+  if (out) *out << "hide " << w.name << "\n";
+}
+
+void SimPlatform::timerchanged(Window& w, Control& t) {
+  std::string key = timerkey(w, t);
+  if (t.enabled && t.interval > 0)
+    due[key] = now + static_cast<std::uint64_t>(t.interval);
+  else
+    due.erase(key);
+}
+
+Driver::Driver(std::ostream* out, std::uint64_t clockstart) : port(out), game(port), out_(out) {
+  port.now = clockstart;
+}
+
+void Driver::start() { game.start(); }
+
+void Driver::wait(std::uint64_t ms) {
+  const std::uint64_t until = port.now + ms;
+  while (!game.ended) {
+    // The earliest timer due by `until`; ties in the fixed order of the three timers.
+    const std::string* next = nullptr;
+    std::uint64_t when = 0;
+    for (auto& [key, t] : port.due) {
+      if (t > until) continue;
+      if (!next || t < when || (t == when && timerrank(key) < timerrank(*next))) {
+        next = &key;
+        when = t;
+      }
+    }
+    if (!next) break;
+    std::string key = *next;
+    port.now = when;
+    auto dot = key.find('.');
+    Window* w = game.window(key.substr(0, dot));
+    Control* t = w ? w->find(key.substr(dot + 1)) : nullptr;
+    if (!t || !t->enabled || t->interval <= 0) {
+      port.due.erase(key);
+      continue;
+    }
+    port.due[key] = when + static_cast<std::uint64_t>(t->interval);
+    game.fire(*w, *t);
+  }
+  if (!game.ended) port.now = until;
+}
+
+std::vector<std::string> Driver::words(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    if (line[i] == '"') {
+      std::size_t e = line.find('"', i + 1);
+      if (e == std::string::npos) throw ScriptError("a quoted word has no closing quote");
+      out.push_back(line.substr(i + 1, e - i - 1));
+      i = e + 1;
+    } else {
+      std::size_t e = i;
+      while (e < line.size() && line[e] != ' ' && line[e] != '\t' && line[e] != '\r') ++e;
+      out.push_back(line.substr(i, e - i));
+      i = e;
+    }
+  }
+  return out;
+}
+
+std::pair<Window*, Control*> Driver::target(const std::string& text) {
+  auto dot = text.find('.');
+  if (dot == std::string::npos) throw ScriptError("not a control: " + text);
+  Window* w = game.window(text.substr(0, dot));
+  if (!w) throw ScriptError("unknown window: " + text.substr(0, dot));
+  std::string name = text.substr(dot + 1);
+  int index = -1;
+  if (auto p = name.find('('); p != std::string::npos) {
+    long long v;
+    if (name.back() != ')' || !parseint(name.substr(p + 1, name.size() - p - 2), v))
+      throw ScriptError("bad index: " + text);
+    index = static_cast<int>(v);
+    name = name.substr(0, p);
+  }
+  if (!w->loaded && w->controls.empty()) {
+    // A window never loaded has no controls yet: lay out its design data to look the name up,
+    // without loading it (its Form_Load has effects on the game).
+    w->reset();
+    w->build();
+  }
+  Control* c = w->find(name, index);
+  if (!c) throw ScriptError("unknown control: " + text);
+  return {w, c};
+}
+
+bool Driver::click(const std::string& text) {
+  auto [w, c] = target(text);
+  if (c->kind == Kind::HScroll || c->kind == Kind::Timer) throw ScriptError("cannot click " + text);
+  Refusal r = game.refusal(*w, *c);
+  if (r != Refusal::None) {
+    if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
+    return false;
+  }
+  game.click(*w, *c);
+  return true;
+}
+
+bool Driver::scroll(const std::string& text, int value) {
+  auto [w, c] = target(text);
+  if (c->kind != Kind::HScroll) throw ScriptError("not a scroll bar: " + text);
+  Refusal r = game.refusal(*w, *c);
+  if (r != Refusal::None) {
+    if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
+    return false;
+  }
+  game.scroll(*w, *c, value);
+  return true;
+}
+
+bool Driver::fire(const std::string& text, int times) {
+  auto [w, c] = target(text);
+  if (c->kind != Kind::Timer) throw ScriptError("not a timer: " + text);
+  for (int i = 0; i < times && !game.ended; ++i) {
+    Refusal r = game.timerrefusal(*c);
+    if (r != Refusal::None) {
+      if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
+      return false;
+    }
+    game.fire(*w, *c);
+  }
+  return true;
+}
+
+std::string Driver::property(Window& w, Control* c, const std::string& prop) {
+  auto number = [](double v) { return numtext(v); };
+  if (!c) {
+    if (prop == "caption") return quoted(w.caption);
+    if (prop == "enabled") return boolean(w.enabled);
+    if (prop == "visible") return boolean(w.loaded && w.visible);
+    if (prop == "windowstate")
+      return quoted(w.windowstate == WinState::Minimized   ? "minimized"
+                    : w.windowstate == WinState::Maximized ? "maximized"
+                                                           : "normal");
+    if (prop == "left") return number(w.left);
+    if (prop == "top") return number(w.top);
+    if (prop == "width") return number(w.width);
+    if (prop == "height") return number(w.height);
+    throw ScriptError("unknown property of a window: " + prop);
+  }
+  if (prop == "caption") return quoted(c->caption);
+  if (prop == "enabled") return boolean(c->enabled);
+  if (prop == "visible") return boolean(c->visible);
+  if (prop == "value" && (c->kind == Kind::Option || c->kind == Kind::HScroll)) return number(c->value);
+  if (prop == "interval" && c->kind == Kind::Timer) return number(c->interval);
+  if (prop == "count" && c->kind == Kind::ListBox) return number(static_cast<double>(c->items.size()));
+  if (prop.rfind("item(", 0) == 0 && prop.back() == ')' && c->kind == Kind::ListBox) {
+    long long k;
+    if (!parseint(prop.substr(5, prop.size() - 6), k)) throw ScriptError("bad item index: " + prop);
+    if (k < 0 || k >= static_cast<long long>(c->items.size())) throw ScriptError("no such item: " + prop);
+    return quoted(c->items[static_cast<std::size_t>(k)]);
+  }
+  if (prop == "picture" && (c->kind == Kind::Image || c->kind == Kind::Picture)) return quoted(c->picture);
+  if (prop == "left") return number(c->left);
+  if (prop == "top") return number(c->top);
+  if (prop == "width") return number(c->width);
+  if (prop == "height") return number(c->height);
+  throw ScriptError("unknown property: " + prop);
+}
+
+void Driver::get(const std::string& text) {
+  double v;
+  if (text.find('.') == std::string::npos) {
+    if (getfield(game.s, text, v)) {
+      *out_ << text << " = " << numtext(v) << "\n";
+      return;
+    }
+    Window* w = game.window(text);
+    if (!w) throw ScriptError("unknown field or window: " + text);
+    *out_ << text << " = " << property(*w, nullptr, "caption") << "\n";
+    return;
+  }
+  // WIN.PROP, WIN.CTRL or WIN.CTRL.PROP (an item(k) property has no dot inside).
+  std::vector<std::string> parts;
+  std::size_t b = 0;
+  for (std::size_t e; (e = text.find('.', b)) != std::string::npos; b = e + 1) parts.push_back(text.substr(b, e - b));
+  parts.push_back(text.substr(b));
+  if (parts.size() > 3) throw ScriptError("bad target: " + text);
+  Window* w = game.window(parts[0]);
+  if (!w) throw ScriptError("unknown window: " + parts[0]);
+  std::string value;
+  if (parts.size() == 2) {
+    Control* c = nullptr;
+    try {
+      c = target(parts[0] + "." + parts[1]).second;
+    } catch (const ScriptError&) {
+      value = property(*w, nullptr, parts[1]);  // a window's own property
+    }
+    if (c) {
+      switch (c->kind) {
+        case Kind::Option:
+        case Kind::HScroll: value = property(*w, c, "value"); break;
+        case Kind::ListBox: value = property(*w, c, "count"); break;
+        case Kind::Label:
+        case Kind::Button:
+        case Kind::Frame:
+        case Kind::Menu: value = property(*w, c, "caption"); break;
+        default: throw ScriptError("a property must be named for " + text);
+      }
+    }
+  } else {
+    Control* c = target(parts[0] + "." + parts[1]).second;
+    value = property(*w, c, parts[2]);
+  }
+  *out_ << text << " = " << value << "\n";
+}
+
+void Driver::chart(int last) {
+  const std::vector<DrawOp>& ops = game.Form1.Picture1->drawing;
+  std::size_t from = 0;
+  if (last >= 0 && static_cast<std::size_t>(last) < ops.size()) from = ops.size() - static_cast<std::size_t>(last);
+  for (std::size_t i = from; i < ops.size(); ++i) {
+    const DrawOp& d = ops[i];
+    switch (d.type) {
+      case DrawOp::Line:
+        *out_ << "line " << numtext(d.x1) << " " << numtext(d.y1) << " " << numtext(d.x2) << " " << numtext(d.y2);
+        break;
+      case DrawOp::Box:
+        *out_ << "box " << numtext(d.x1) << " " << numtext(d.y1) << " " << numtext(d.x2) << " " << numtext(d.y2);
+        break;
+      case DrawOp::PSet: *out_ << "pset " << numtext(d.x1) << " " << numtext(d.y1); break;
+    }
+    *out_ << " " << d.color << "\n";
+  }
+}
+
+void Driver::command(const std::vector<std::string>& w) {
+  if (w.empty()) return;
+  const std::string& cmd = w[0];
+  auto need = [&](std::size_t n) {
+    if (w.size() != n) throw ScriptError(cmd + " takes " + std::to_string(n - 1) + " argument(s)");
+  };
+  auto count = [&](std::size_t at) -> int {
+    if (w.size() <= at) return 1;
+    long long n;
+    if (w.size() > at + 1 || !parseint(w[at], n) || n < 0 || n > 100000000) throw ScriptError("bad count: " + w[at]);
+    return static_cast<int>(n);
+  };
+  if (cmd == "click") {
+    need(2);
+    click(w[1]);
+  } else if (cmd == "scroll") {
+    need(3);
+    long long v;
+    if (!parseint(w[2], v)) throw ScriptError("bad value: " + w[2]);
+    v = std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    scroll(w[1], static_cast<int>(v));
+  } else if (cmd == "answer") {
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      if (w[i] == "ok") port.answers.push_back(Answer::Ok);
+      else if (w[i] == "cancel") port.answers.push_back(Answer::Cancel);
+      else if (w[i] == "yes") port.answers.push_back(Answer::Yes);
+      else if (w[i] == "no") port.answers.push_back(Answer::No);
+      else throw ScriptError("unknown answer: " + w[i]);
+    }
+  } else if (cmd == "rnd") {
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      double v;
+      if (!parsenum(w[i], v) || v < 0 || v >= 1) throw ScriptError("not a value in [0, 1): " + w[i]);
+      game.rng.enqueue(v);
+    }
+  } else if (cmd == "wait") {
+    need(2);
+    long long ms;
+    if (!parseint(w[1], ms) || ms < 0) throw ScriptError("bad time: " + w[1]);
+    wait(static_cast<std::uint64_t>(ms));
+  } else if (cmd == "fire") {
+    if (w.size() < 2) throw ScriptError("fire takes a timer");
+    fire(w[1], count(2));
+  } else if (cmd == "tick") {
+    fire("Form1.Timer1", count(1));
+  } else if (cmd == "news") {
+    need(1);
+    fire("Form1.Timer2");
+  } else if (cmd == "set") {
+    need(3);
+    double v;
+    if (!parsenum(w[2], v)) throw ScriptError("not a number: " + w[2]);
+    if (!setfield(game.s, w[1], v)) throw ScriptError("unknown field: " + w[1]);
+  } else if (cmd == "addcontract") {
+    need(2);
+    game.contracts().push_back(w[1]);
+    game.s.contractcount += 1;
+  } else if (cmd == "windowstate") {
+    need(3);
+    Window* win = game.window(w[1]);
+    if (!win) throw ScriptError("unknown window: " + w[1]);
+    if (w[2] == "normal") win->windowstate = WinState::Normal;
+    else if (w[2] == "minimized") win->windowstate = WinState::Minimized;
+    else if (w[2] == "maximized") win->windowstate = WinState::Maximized;
+    else throw ScriptError("unknown window state: " + w[2]);
+  } else if (cmd == "get") {
+    need(2);
+    get(w[1]);
+  } else if (cmd == "state") {
+    need(1);
+    for (std::string_view f : fieldnames()) get(std::string(f));
+  } else if (cmd == "chart") {
+    if (w.size() > 2) throw ScriptError("chart takes at most one count");
+    chart(w.size() == 2 ? count(1) : -1);
+  } else {
+    throw ScriptError("unknown command: " + cmd);
+  }
+}
+
+int Driver::run(std::istream& in, std::ostream& err) {
+  std::string line;
+  int lineno = 0;
+  try {
+    start();
+  } catch (const ScriptError& e) {
+    err << "error 0: " << e.what() << "\n";
+    return 1;
+  }
+  while (!game.ended && std::getline(in, line)) {
+    ++lineno;
+    std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    try {
+      command(words(line));
+    } catch (const ScriptError& e) {
+      out_->flush();
+      err << "error " << lineno << ": " << e.what() << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace zen::sim

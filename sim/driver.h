@@ -1,0 +1,77 @@
+// The headless driver: the game with a virtual clock, scripted random values and scripted answers,
+// reading a script of player actions and writing a transcript.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+
+namespace zen::sim {
+
+// A fault in the script: reported as "error LINE: WHAT" and exit status 1.
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The driver's platform: answers from a queue, a virtual clock, and the transcript.
+class SimPlatform : public Platform {
+ public:
+  explicit SimPlatform(std::ostream* out) : out(out) {}
+  Answer msgbox(std::string_view title, std::string_view text, Buttons buttons) override;
+  void pause(int) override {}
+  std::uint64_t clockMs() override { return now; }
+  void quit() override;
+  void shown(Window& w) override;
+  void hidden(Window& w) override;
+  void timerchanged(Window& w, Control& t) override;
+
+  std::ostream* out;              // the transcript; null writes none
+  std::uint64_t now = 0;          // the virtual clock, ms
+  std::deque<Answer> answers;     // queued answers for the next message boxes
+  bool quitted = false;
+  // When each running timer next falls due, by "window.timer".
+  std::map<std::string, std::uint64_t> due;
+  // Called for every message box, after its answer is chosen (the autoplayer listens here).
+  std::function<void(std::string_view title, std::string_view text, Answer)> onmsgbox;
+};
+
+class Driver {
+ public:
+  explicit Driver(std::ostream* out, std::uint64_t clockstart = 0);
+  SimPlatform port;
+  Game game;
+
+  // Starts the program as the game does: title screen, then Form1.
+  void start();
+  // Runs a whole script; returns the exit status (0, or 1 after a script error).
+  int run(std::istream& in, std::ostream& err);
+  // Runs one command given as words; throws ScriptError.
+  void command(const std::vector<std::string>& words);
+  // Advances the virtual clock, raising every timer event that falls due.
+  void wait(std::uint64_t ms);
+  // Splits a script line into words; a word in double quotes may hold spaces.
+  static std::vector<std::string> words(const std::string& line);
+
+  // Parses "WIN.CTRL" or "WIN.CTRL(i)" into its window and control; throws ScriptError.
+  std::pair<Window*, Control*> target(const std::string& text);
+  // The click, scroll and timer events a player or the clock can make; each prints
+  // "refused ..." and returns false when it cannot happen.
+  bool click(const std::string& text);
+  bool scroll(const std::string& text, int value);
+  bool fire(const std::string& text, int times = 1);
+
+ private:
+  void get(const std::string& text);
+  std::string property(Window& w, Control* c, const std::string& prop);
+  void chart(int last);
+  std::ostream* out_;
+};
+
+std::string quoted(std::string_view text);
+
+}  // namespace zen::sim

@@ -1,0 +1,11 @@
+// The game's money notation: an amount grouped by 兆, 億 and 万 behind a full-width sign.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zen {
+
+// "￥5000億", "＄100万5000", "￥1兆5万"; with rest=false nothing below 万 is written.
+std::string moneytext(std::string_view sign, double amount, bool rest);
+
+}  // namespace zen

@@ -1,0 +1,32 @@
+// The title screen: shown for a moment at start-up, then it hands over to the main window.
+#include "core/game.h"
+
+namespace zen {
+
+// How long the title screen stays: long enough to read it, short enough not to annoy.
+constexpr int kTitleMs = 1500;
+
+void Form2::build() {
+  caption = "";
+  width = 5208;
+  height = 4932;
+  border = Border::None;
+  titlebar = controlbox = false;
+  Control& logo = add(Kind::Image, "Image1", -1, 144, 216, 4848, 4188);
+  logo.picture = "logo";
+  logo.stretch = true;
+  Control& note = label("Label1", -1, 504, 4536, 4140, 240, "円とドルの為替ディーリング・ゲーム");
+  note.forecolor = kRed;
+  note.font = Font{"Bookman Old Style", 9.6};
+  note.align = Align::Center;
+}
+
+void Form2::Form_Load() {
+  g.centre(*this);
+  g.show(*this);
+  g.pause(kTitleMs);
+  g.unload(*this);
+  g.show(g.Form1);
+}
+
+}  // namespace zen
