@@ -27,7 +27,7 @@ TEST(Money, GroupsByUnits) {
       {"￥", 0.5, true, "￥0.5"},
       {"￥", 10000.25, true, "￥1万0.25"},
       {"￥", 9605000, false, "￥960万"},
-      {"￥", 12345678901234567.0, true, "￥12345兆6789億123万4567"},
+      {"￥", 1234567890123456.0, true, "￥1234兆5678億9012万3456"},
   };
   for (auto& c : cases) EXPECT_EQ(moneytext(c.sign, c.amount, c.rest), c.text) << c.amount;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zen {
 namespace {
 
@@ -24,7 +26,7 @@ TEST(Numbers, PlainAndFileForms) {
       {-0.5, "-0.5", "-.5 "},
       {0, "0", " 0 "},
       {-0.0, "0", " 0 "},
-      {8.11 * 100, "811", " 811 "},  // 811.0000000000001 in binary
+      {std::nextafter(811.0, 812.0), "811", " 811 "},  // 811.0000000000001, as rate products land
       {600000000000, "600000000000", " 600000000000 "},
       {123456789012345678.0, "1.23456789012346E+17", " 1.23456789012346E+17 "},
       {1.0 / 3, "0.333333333333333", " .333333333333333 "},
@@ -34,7 +36,6 @@ TEST(Numbers, PlainAndFileForms) {
     EXPECT_EQ(numtext(c.v), c.plain) << c.v;
     EXPECT_EQ(filenum(c.v), c.file) << c.v;
   }
-  EXPECT_EQ(8.11 * 100 == 811.0, false) << "the product must really miss 811 for the case to count";
 }
 
 TEST(Numbers, IntIsTheFloor) {
