@@ -67,8 +67,8 @@ void Game::activate(Window& w) {
 }
 
 void Game::centre(Window& w) {
-  w.left = 12288 / 2 - w.width / 2;
-  w.top = 9216 / 2 - w.height / 2;
+  w.left = port.screenwidth() / 2 - w.width / 2;
+  w.top = port.screenheight() / 2 - w.height / 2;
 }
 
 void Game::placeby(Window& w, int dx, int dy) {

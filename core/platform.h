@@ -20,6 +20,9 @@ class Platform {
   virtual void pause(int ms) = 0;
   // The clock, in milliseconds, for reseeding the random generator.
   virtual std::uint64_t clockMs() = 0;
+  // The screen, in twips, for centring windows (the driver's is 1024 x 768 pixels).
+  virtual int screenwidth() { return 12288; }
+  virtual int screenheight() { return 9216; }
   // The program ends: close everything and leave the event loop.
   virtual void quit() = 0;
   // Notifications, so a front end can follow the window data.
