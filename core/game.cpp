@@ -60,6 +60,7 @@ void Game::unload(Window& w) {
   for (Control& c : w.controls)
     if (c.kind == Kind::Timer && c.enabled) timeron(c, false);
   w.loaded = false;
+  port.unloaded(w);
 }
 
 void Game::activate(Window& w) {

@@ -29,6 +29,9 @@ class Platform {
   virtual void shown(Window&) {}
   virtual void hidden(Window&) {}
   virtual void activated(Window&) {}
+  // The window was unloaded: its controls are dropped at its next load, so a front end lets go
+  // of everything it holds for them now.
+  virtual void unloaded(Window&) {}
   virtual void timerchanged(Window&, Control&) {}
   // Called after every event the core handled and before every blocking call: a front end
   // brings its widgets in line with the window data here.

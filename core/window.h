@@ -42,7 +42,7 @@ struct Control {
   std::string name;
   int index = -1;            // index within a control array, -1 for a single control
   std::string container;     // the frame or picture box that holds it; empty: the window
-  int left = 0, top = 0, width = 0, height = 0;
+  int left = 0, top = 0, width = 0, height = 0;  // a Line runs from (left, top) to (left + width, top + height)
   std::string caption;
   std::uint32_t forecolor = kDefault, backcolor = kDefault;
   Font font;

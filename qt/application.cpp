@@ -1,0 +1,34 @@
+// Application names, icon and style.
+#include "qt/application.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QStyle>
+
+#include "qt/japanese.h"
+
+namespace zenqt {
+
+void setupApplication(QApplication& app) {
+  QApplication::setApplicationName(QStringLiteral("zenitron2"));
+  QApplication::setOrganizationName(QStringLiteral("Zenitron"));
+  QApplication::setOrganizationDomain(QStringLiteral("zenitron.github.io"));
+  QApplication::setApplicationVersion(QStringLiteral("1.0.2"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zenitron.Zenitron"));
+  QIcon logo;
+  if (QFile::exists(QStringLiteral(":/assets/logo.svg"))) logo = QIcon(QStringLiteral(":/assets/logo.svg"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.zenitron.Zenitron"), logo));
+  // The windows are laid out to the pixel, as on the desktop the game was made for: its plain
+  // style keeps the buttons' texts inside their small buttons, and frames carry their captions
+  // on the line. A style asked for with -style or QT_STYLE_OVERRIDE still wins.
+  bool asked = qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE");
+  for (const QString& a : QCoreApplication::arguments())
+    if (a == QLatin1String("-style") || a.startsWith(QLatin1String("-style="))) asked = true;
+  if (!asked) QApplication::setStyle(QStringLiteral("Windows"));
+  // Only the game ends the program: its closing window, or its quit commands.
+  QApplication::setQuitOnLastWindowClosed(false);
+  setupJapanese(app);
+}
+
+}  // namespace zenqt

@@ -1,0 +1,68 @@
+// Qt's Japanese translation, the font substitutes and the yen sign.
+#include "qt/japanese.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cmath>
+
+namespace zenqt {
+
+namespace {
+
+// The UI font of menus and message boxes: a Japanese proportional gothic, as the Japanese
+// desktop of the game's time used, with the desktop's own font behind it.
+QStringList uiFamilies(const QFont& base) {
+  QStringList families{"IPAPGothic", "IPAGothic"};
+  if (!families.contains(base.family())) families << base.family();
+  return families;
+}
+
+void substitute(const QString& name, const QStringList& by) {
+  QFont::removeSubstitutions(name);
+  QFont::insertSubstitutions(name, by);
+}
+
+}  // namespace
+
+void setupJapanese(QApplication& app) {
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+  auto* translator = new QTranslator(&app);
+  if (translator->load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+
+  QFont ui = QApplication::font();
+  ui.setFamilies(uiFamilies(ui));
+  QApplication::setFont(ui);
+  for (const char* cls : {"QMenu", "QMenuBar", "QMessageBox"}) QApplication::setFont(ui, cls);
+
+  // Fontconfig knows none of the Japanese family names, so without these a window font such
+  // as ＭＳ 明朝 would fall back to a Latin serif font.
+  substitute("ＭＳ 明朝", {"IPAMincho", "IPAPMincho"});
+  substitute("ＭＳ ゴシック", {"IPAGothic", "IPAPGothic"});
+  substitute("Arial", {"Liberation Sans", "Nimbus Sans"});
+  substitute("Bookman Old Style", {"URW Bookman"});
+  substitute("Braggadocio", {"URW Gothic"});
+  substitute("System", ui.families());
+}
+
+QString uiText(std::string_view text) {
+  QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  s.replace(QLatin1Char('\\'), QChar(0x00A5));
+  return s;
+}
+
+int fontPixels(double points) { return std::max(1, static_cast<int>(std::lround(points * 120.0 / 72.0))); }
+
+QFont gameFont(const std::string& family, double points, bool bold) {
+  QFont f(QString::fromStdString(family));
+  f.setPixelSize(fontPixels(points));
+  f.setBold(bold);
+  return f;
+}
+
+}  // namespace zenqt

@@ -1,0 +1,231 @@
+// The port in Qt: modal message boxes with Qt's Japanese buttons, pauses in a nested event loop,
+// a window per window of the game, and a QTimer per timer of the game.
+#include "qt/qtplatform.h"
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <vector>
+
+#include "qt/japanese.h"
+#include "qt/windowview.h"
+
+namespace zenqt {
+
+QtPlatform::QtPlatform() = default;
+
+QtPlatform::~QtPlatform() {
+  for (auto& [w, v] : views_) delete v;
+}
+
+zen::Answer QtPlatform::msgbox(std::string_view title, std::string_view text, zen::Buttons buttons) {
+  QMessageBox::StandardButton first = QMessageBox::Ok, escape = QMessageBox::Ok;
+  QMessageBox::StandardButtons set = QMessageBox::Ok;
+  switch (buttons) {
+    case zen::Buttons::Ok: break;
+    case zen::Buttons::OkCancel:
+      set = QMessageBox::Ok | QMessageBox::Cancel;
+      escape = QMessageBox::Cancel;
+      break;
+    case zen::Buttons::YesNo:
+      set = QMessageBox::Yes | QMessageBox::No;
+      first = QMessageBox::Yes;
+      escape = QMessageBox::No;
+      break;
+  }
+  QMessageBox::StandardButton taken = escape;
+  if (!quitting_) {
+    QMessageBox box;
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(uiText(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(uiText(text));
+    box.setStandardButtons(set);
+    box.setDefaultButton(first);
+    box.setEscapeButton(escape);
+    // Timers go on while the box waits: the event loop runs under it.
+    box.exec();
+    if (QAbstractButton* b = box.clickedButton()) taken = box.standardButton(b);
+  }
+  switch (taken) {
+    case QMessageBox::Cancel: return zen::Answer::Cancel;
+    case QMessageBox::Yes: return zen::Answer::Yes;
+    case QMessageBox::No: return zen::Answer::No;
+    default: return zen::Answer::Ok;
+  }
+}
+
+void QtPlatform::pause(int ms) {
+  if (quitting_ || ms <= 0) return;
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+std::uint64_t QtPlatform::clockMs() { return static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()); }
+
+int QtPlatform::screenwidth() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry().width() * 12 : Platform::screenwidth();
+}
+
+int QtPlatform::screenheight() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry().height() * 12 : Platform::screenheight();
+}
+
+void QtPlatform::quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  for (auto& [t, e] : timers_) e.timer->stop();
+  for (auto& [w, v] : views_) {
+    v->retire();
+    v->deleteLater();
+  }
+  views_.clear();
+  // Leaves every event loop, the nested ones of message boxes and pauses included.
+  QCoreApplication::exit(0);
+}
+
+WindowView* QtPlatform::view(const zen::Window& w) const {
+  auto it = views_.find(&w);
+  return it == views_.end() ? nullptr : it->second;
+}
+
+QTimer* QtPlatform::timer(const zen::Control& t) const {
+  auto it = timers_.find(&t);
+  return it == timers_.end() ? nullptr : it->second.timer;
+}
+
+WindowView* QtPlatform::ensureView(zen::Window& w) {
+  if (WindowView* v = view(w)) return v;
+  auto* v = new WindowView(*this, w);
+  views_[&w] = v;
+  return v;
+}
+
+void QtPlatform::dropView(zen::Window& w) {
+  auto it = views_.find(&w);
+  if (it == views_.end()) return;
+  // Possibly inside one of its own widgets' signals: hide now, delete once back in the loop.
+  it->second->retire();
+  it->second->deleteLater();
+  views_.erase(it);
+}
+
+void QtPlatform::shown(zen::Window& w) {
+  if (quitting_) return;
+  WindowView* v = ensureView(w);
+  v->sync();
+  v->raise();
+  v->activateWindow();
+}
+
+void QtPlatform::hidden(zen::Window& w) {
+  if (WindowView* v = view(w)) v->sync();
+}
+
+void QtPlatform::activated(zen::Window& w) {
+  if (WindowView* v = view(w)) {
+    v->sync();
+    v->raise();
+    v->activateWindow();
+  }
+}
+
+void QtPlatform::unloaded(zen::Window& w) {
+  dropView(w);
+  for (const zen::Control& c : w.controls)
+    if (c.kind == zen::Kind::Timer) dropTimer(c);
+}
+
+void QtPlatform::timerchanged(zen::Window& w, zen::Control& t) { followTimer(w, t); }
+
+// A timer runs while it is enabled and has an interval; a new generation (a new interval, or
+// enabled again) starts its count afresh.
+void QtPlatform::followTimer(zen::Window& w, zen::Control& t) {
+  if (quitting_) return;
+  bool run = t.enabled && t.interval > 0;
+  auto it = timers_.find(&t);
+  if (!run) {
+    if (it != timers_.end()) {
+      it->second.timer->stop();
+      it->second.generation = t.generation;
+    }
+    return;
+  }
+  if (it == timers_.end()) {
+    auto* q = new QTimer(this);
+    const zen::Control* key = &t;
+    connect(q, &QTimer::timeout, this, [this, key] { fired(key); });
+    it = timers_.emplace(&t, TimerEntry{}).first;
+    it->second.timer = q;
+  }
+  TimerEntry& e = it->second;
+  e.window = &w;
+  e.control = &t;
+  if (!e.timer->isActive() || e.generation != t.generation || e.timer->interval() != t.interval)
+    e.timer->start(t.interval);
+  e.generation = t.generation;
+}
+
+void QtPlatform::dropTimer(const zen::Control& t) {
+  auto it = timers_.find(&t);
+  if (it == timers_.end()) return;
+  it->second.timer->stop();
+  it->second.timer->deleteLater();  // possibly inside its own timeout
+  timers_.erase(it);
+}
+
+void QtPlatform::fired(const zen::Control* key) {
+  auto it = timers_.find(key);
+  if (it == timers_.end() || !game_ || quitting_) return;
+  zen::Window& w = *it->second.window;
+  zen::Control& t = *it->second.control;
+  if (game_->timerrefusal(t) != zen::Refusal::None) return;
+  game_->fire(w, t);
+}
+
+void QtPlatform::click(zen::Window& w, zen::Control& c) {
+  if (!game_ || quitting_) return;
+  if (game_->refusal(w, c) != zen::Refusal::None) return;
+  game_->click(w, c);
+}
+
+void QtPlatform::scroll(zen::Window& w, zen::Control& c, int value) {
+  if (!game_ || quitting_) return;
+  if (game_->refusal(w, c) != zen::Refusal::None) return;
+  game_->scroll(w, c, value);
+}
+
+void QtPlatform::closebox(zen::Window& w) {
+  if (!game_ || quitting_ || !w.loaded || !w.visible || !w.enabled) return;
+  game_->closebox(w);
+}
+
+void QtPlatform::sync() {
+  if (!game_ || syncing_ || quitting_) return;
+  syncing_ = true;
+  for (zen::Window* w : game_->windows()) {
+    if (!w->loaded) continue;
+    for (zen::Control& c : w->controls)
+      if (c.kind == zen::Kind::Timer) followTimer(*w, c);
+    if (w->visible) ensureView(*w);
+  }
+  std::vector<WindowView*> views;
+  views.reserve(views_.size());
+  for (auto& [w, v] : views_) views.push_back(v);
+  for (WindowView* v : views) {
+    if (!v->window().loaded)
+      dropView(v->window());
+    else
+      v->sync();
+  }
+  syncing_ = false;
+}
+
+}  // namespace zenqt

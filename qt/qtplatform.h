@@ -1,0 +1,71 @@
+// The Qt implementation of the game's port: message boxes, pauses, the clock, the screen, the
+// windows and the timers.
+#pragma once
+#include <QObject>
+#include <map>
+#include <unordered_map>
+
+#include "core/game.h"
+#include "core/platform.h"
+
+class QTimer;
+
+namespace zenqt {
+
+class WindowView;
+
+class QtPlatform : public QObject, public zen::Platform {
+  Q_OBJECT
+ public:
+  QtPlatform();
+  ~QtPlatform() override;
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  // The game this port serves; it is built with the port, so it is attached afterwards.
+  void attach(zen::Game& game) { game_ = &game; }
+  zen::Game* game() const { return game_; }
+
+  zen::Answer msgbox(std::string_view title, std::string_view text, zen::Buttons buttons) override;
+  void pause(int ms) override;
+  std::uint64_t clockMs() override;
+  int screenwidth() override;
+  int screenheight() override;
+  void quit() override;
+  void shown(zen::Window& w) override;
+  void hidden(zen::Window& w) override;
+  void activated(zen::Window& w) override;
+  void unloaded(zen::Window& w) override;
+  void timerchanged(zen::Window& w, zen::Control& t) override;
+  void sync() override;
+
+  // What the widgets report, passed to the game when it can happen.
+  void click(zen::Window& w, zen::Control& c);
+  void scroll(zen::Window& w, zen::Control& c, int value);
+  void closebox(zen::Window& w);
+
+  bool quitting() const { return quitting_; }
+  WindowView* view(const zen::Window& w) const;
+  QTimer* timer(const zen::Control& t) const;
+
+ private:
+  struct TimerEntry {
+    zen::Window* window = nullptr;
+    zen::Control* control = nullptr;
+    QTimer* timer = nullptr;
+    std::uint64_t generation = 0;
+  };
+  WindowView* ensureView(zen::Window& w);
+  void dropView(zen::Window& w);
+  void followTimer(zen::Window& w, zen::Control& t);
+  void dropTimer(const zen::Control& t);
+  void fired(const zen::Control* t);
+
+  zen::Game* game_ = nullptr;
+  std::map<const zen::Window*, WindowView*> views_;
+  std::unordered_map<const zen::Control*, TimerEntry> timers_;
+  bool quitting_ = false;
+  bool syncing_ = false;
+};
+
+}  // namespace zenqt

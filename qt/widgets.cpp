@@ -1,0 +1,231 @@
+// The game's own widgets: clickable labels and images, the picture box, shapes, lines, option
+// buttons and the cover of a disabled window.
+#include "qt/widgets.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "qt/pictures.h"
+
+namespace zenqt {
+
+int px(double twips) { return static_cast<int>(std::lround(twips / 12.0)); }
+
+QColor toColor(std::uint32_t bgr) {
+  if (bgr & 0xFF000000u) return {};  // kDefault, or a system colour: the toolkit's own
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+QColor paletteColor(int index) {
+  static const QRgb colours[16] = {
+      qRgb(0, 0, 0),     qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+      qRgb(128, 0, 0),   qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+      qRgb(128, 128, 128), qRgb(0, 0, 255), qRgb(0, 255, 0),   qRgb(0, 255, 255),
+      qRgb(255, 0, 0),   qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255)};
+  return QColor(colours[index & 15]);
+}
+
+namespace {
+
+// A press and a release inside the widget make a click, as a button's do.
+bool releasedInside(QWidget* w, QMouseEvent* e, bool& pressed) {
+  bool click = pressed && e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
+  pressed = false;
+  return click;
+}
+
+void drawSunken(QPainter& p, const QRect& r) {
+  const QPalette& pal = QApplication::palette();
+  p.setPen(pal.color(QPalette::Dark));
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(pal.color(QPalette::Light));
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+}
+
+}  // namespace
+
+void ClickLabel::mousePressEvent(QMouseEvent* e) {
+  pressed_ = e->button() == Qt::LeftButton;
+  e->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
+  if (releasedInside(this, e, pressed_)) emit clicked();
+  e->accept();
+}
+
+void ImageBox::set(const std::string& picture, bool stretch, bool border) {
+  if (picture == picture_ && stretch == stretch_ && border == border_) return;
+  picture_ = picture;
+  stretch_ = stretch;
+  border_ = border;
+  update();
+}
+
+void ImageBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  drawPicture(p, picture_, QRectF(rect()), stretch_);
+  if (border_) drawSunken(p, rect().adjusted(0, 0, -1, -1));
+}
+
+void ImageBox::mousePressEvent(QMouseEvent* e) {
+  pressed_ = e->button() == Qt::LeftButton;
+  e->accept();
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
+  if (releasedInside(this, e, pressed_)) emit clicked();
+  e->accept();
+}
+
+void PictureBox::apply(const zen::Control& c) {
+  control_ = &c;
+  if (border_ != c.border) {
+    border_ = c.border;
+    update();
+  }
+  qreal dpr = devicePixelRatioF();
+  bool fresh = backing_.isNull() || backing_.devicePixelRatio() != dpr ||
+               backing_.size() != size() * dpr || c.cleared != cleared_ || c.drawing.size() < drawn_ ||
+               c.backcolor != back_ || c.picture != picture_;
+  if (fresh)
+    restart();
+  else if (c.drawing.size() > drawn_)
+    draw(drawn_);
+}
+
+void PictureBox::restart() {
+  if (!control_) return;
+  const zen::Control& c = *control_;
+  qreal dpr = devicePixelRatioF();
+  QSize size = this->size().expandedTo(QSize(1, 1));
+  backing_ = QPixmap(size * dpr);
+  backing_.setDevicePixelRatio(dpr);
+  QColor back = toColor(c.backcolor);
+  backing_.fill(back.isValid() ? back : QApplication::palette().color(QPalette::Window));
+  if (!c.picture.empty()) {
+    QPainter p(&backing_);
+    drawPicture(p, c.picture, QRectF(QPointF(0, 0), QSizeF(size)), false);
+  }
+  cleared_ = c.cleared;
+  back_ = c.backcolor;
+  picture_ = c.picture;
+  drawn_ = 0;
+  draw(0);
+  update();
+}
+
+void PictureBox::draw(std::size_t from) {
+  if (!control_) return;
+  const std::vector<zen::DrawOp>& ops = control_->drawing;
+  if (from < ops.size()) {
+    QPainter p(&backing_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (std::size_t i = from; i < ops.size(); ++i) {
+      const zen::DrawOp& op = ops[i];
+      p.setPen(QPen(paletteColor(op.color), 1));
+      QPoint a(px(op.x1), px(op.y1)), b(px(op.x2), px(op.y2));
+      switch (op.type) {
+        case zen::DrawOp::Line:
+          p.drawLine(a, b);
+          break;
+        case zen::DrawOp::Box:
+          if (a == b)
+            p.drawPoint(a);  // a zero-size box is a dot
+          else if (a.x() == b.x() || a.y() == b.y())
+            p.drawLine(a, b);  // a flat one a stroke
+          else
+            p.drawRect(QRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()),
+                             std::abs(b.y() - a.y())));
+          break;
+        case zen::DrawOp::PSet:
+          p.drawPoint(a);
+          break;
+      }
+    }
+    update();
+  }
+  drawn_ = ops.size();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  qreal dpr = devicePixelRatioF();
+  if (control_ && (backing_.isNull() || backing_.devicePixelRatio() != dpr || backing_.size() != size() * dpr))
+    restart();  // moved to a screen of another scale, or resized
+  QPainter p(this);
+  p.drawPixmap(0, 0, backing_);
+  if (border_) drawSunken(p, rect().adjusted(0, 0, -1, -1));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e) {
+  pressed_ = e->button() == Qt::LeftButton;
+  e->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+  if (releasedInside(this, e, pressed_)) emit clicked();
+  e->accept();
+}
+
+ShapeBox::ShapeBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void ShapeBox::set(QColor line, QColor fill) {
+  if (line == line_ && fill == fill_) return;
+  line_ = line;
+  fill_ = fill;
+  update();
+}
+
+void ShapeBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (fill_.isValid()) p.fillRect(rect(), fill_);
+  p.setPen(QPen(line_, 1));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+LineWidget::LineWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void LineWidget::set(QColor color, bool falling) {
+  if (color == color_ && falling == falling_) return;
+  color_ = color;
+  falling_ = falling;
+  update();
+}
+
+void LineWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(QPen(color_, 1));
+  QRect r = rect().adjusted(0, 0, -1, -1);
+  if (falling_)
+    p.drawLine(r.topLeft(), r.bottomRight());
+  else
+    p.drawLine(r.bottomLeft(), r.topRight());
+}
+
+Blocker::Blocker(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+bool Blocker::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+      e->accept();
+      return true;
+    default:
+      return QWidget::event(e);
+  }
+}
+
+}  // namespace zenqt

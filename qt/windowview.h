@@ -1,0 +1,110 @@
+// One top-level window of the game, built from its window data and kept in line with it.
+#pragma once
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/window.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace zenqt {
+
+class Blocker;
+class QtPlatform;
+
+class WindowView : public QWidget {
+  Q_OBJECT
+ public:
+  WindowView(QtPlatform& port, zen::Window& w);
+
+  zen::Window& window() const { return w_; }
+  // Brings the window and every control in line with the data; only what changed since the
+  // last call is touched.
+  void sync();
+  // The window was unloaded: nothing is dispatched to the game any more, and the controls'
+  // data is not read again.
+  void retire();
+  bool retired() const { return retired_; }
+
+  QWidget* client() const { return client_; }
+  QMenuBar* menuBar() const { return menubar_; }
+  QWidget* widgetOf(const zen::Control& c) const;
+  QAction* actionOf(const zen::Control& c) const;  // a menu entry's action (a title's menu action)
+  QMenu* menuOf(const zen::Control& c) const;      // a menu title's drop-down, if it has one
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  // What was last applied of a control, so a sync touches only what changed.
+  struct Applied {
+    bool init = false;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::string caption;
+    std::uint32_t fore = 0, back = 0;
+    std::string family;
+    double size = 0;
+    bool bold = false;
+    zen::Align align = zen::Align::Left;
+    bool border = false, enabled = true, visible = true, transparent = false;
+    int value = 0, min = 0, max = 0, smallchange = 0, largechange = 0;
+    std::vector<std::string> items;
+    std::string picture;
+    bool stretch = false;
+  };
+  struct Item {
+    zen::Control* c = nullptr;
+    QWidget* widget = nullptr;  // none for timers and menu entries
+    QAction* action = nullptr;  // menu entries
+    QMenu* menu = nullptr;      // menu titles with a drop-down
+    Applied a;
+  };
+  struct WindowApplied {
+    bool init = false;
+    std::string caption;
+    int left = 0, top = 0, width = 0, height = 0, menuh = 0;
+    std::uint32_t back = 0;
+    std::string family;
+    double size = 0;
+    bool bold = false;
+    bool enabled = true, visible = false;
+    zen::WinState state = zen::WinState::Normal;
+    Qt::WindowFlags flags;
+  };
+
+  QWidget* create(zen::Control& c, QWidget* parent);
+  void buildMenus();
+  void applyWindow();
+  void applyControl(Item& it);
+  void applyMenu(Item& it);
+  void applyColors(Item& it);
+  void setBlocked(bool blocked);
+  void layoutFrame();
+  int menuHeight() const;
+  Qt::WindowFlags flagsFor() const;
+  void click(zen::Control* c);
+  void scrolled(zen::Control* c, int value);
+
+  QtPlatform& port_;
+  zen::Window& w_;
+  QWidget* client_ = nullptr;
+  QMenuBar* menubar_ = nullptr;
+  Blocker* blocker_ = nullptr;
+  QPointer<QWidget> focusBeforeBlock_;
+  std::vector<Item> items_;
+  QHash<const zen::Control*, int> index_;
+  WindowApplied wa_;
+  bool retired_ = false;
+  bool applying_ = false;
+};
+
+}  // namespace zenqt
