@@ -395,6 +395,19 @@ void Driver::command(const std::vector<std::string>& w) {
     else if (w[2] == "minimized") win->windowstate = WinState::Minimized;
     else if (w[2] == "maximized") win->windowstate = WinState::Maximized;
     else throw ScriptError("unknown window state: " + w[2]);
+  } else if (cmd == "close") {
+    // The title-bar close button of a window.
+    need(2);
+    Window* win = game.window(w[1]);
+    if (!win) throw ScriptError("unknown window: " + w[1]);
+    Refusal r = !win->loaded || !win->visible ? Refusal::WindowNotShown
+                : !win->enabled               ? Refusal::WindowDisabled
+                                              : Refusal::None;
+    if (r != Refusal::None) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(r) << "\n";
+    } else {
+      game.closebox(*win);
+    }
   } else if (cmd == "get") {
     need(2);
     get(w[1]);
