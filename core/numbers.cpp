@@ -2,18 +2,44 @@
 #include "core/numbers.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace zen {
+
+namespace {
+
+// The shortest fixed form of v that reads back as v, when it has at most 15 significant digits
+// and lies where %.15g writes no exponent (1E-4 <= |v| < 1E+15). That form is then exactly
+// what %.15g writes: v is within half an ulp of it, and half an ulp of a double is less than
+// half a unit of the 15th digit, so rounding to 15 digits lands on it too. Rates, money and
+// chart heights take this path; it is several times faster than rounding to a precision.
+const char* shortfixed(double v, char* buf, char* last) {
+  const double a = std::fabs(v);
+  if (!(a >= 1e-4 && a < 1e15)) return nullptr;
+  auto r = std::to_chars(buf, last, v, std::chars_format::fixed);
+  if (r.ec != std::errc()) return nullptr;
+  int digits = 0;
+  bool started = false;
+  for (const char* p = buf; p < r.ptr; ++p) {
+    if (*p < '0' || *p > '9') continue;
+    started = started || *p != '0';
+    if (started) ++digits;
+  }
+  return digits <= 15 ? r.ptr : nullptr;
+}
+
+}  // namespace
 
 std::string numtext(double v) {
   if (v == 0) return "0";  // also folds -0
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  std::string s(buf);
+  char buf[48];
+  if (const char* end = shortfixed(v, buf, buf + sizeof buf)) return std::string(buf, static_cast<std::size_t>(end - buf));
+  // Otherwise round to 15 digits as printf's %.15g does (to_chars is specified to agree with it).
+  auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
+  std::string s(buf, end);
   // %g writes exponents as e+20 / e-05; the classic form is E+20 / E-05.
   if (auto e = s.find('e'); e != std::string::npos) s[e] = 'E';
   return s;

@@ -68,7 +68,14 @@ std::string boolean(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  std::string s;
+  s.reserve(text.size() + 2);
+  s += '"';
+  s += text;
+  s += '"';
+  return s;
+}
 
 Answer SimPlatform::msgbox(std::string_view title, std::string_view text, Buttons b) {
   Answer a = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
@@ -129,9 +136,10 @@ void Driver::wait(std::uint64_t ms) {
     if (!next) break;
     std::string key = *next;
     port.now = when;
-    auto dot = key.find('.');
-    Window* w = game.window(key.substr(0, dot));
-    Control* t = w ? w->find(key.substr(dot + 1)) : nullptr;
+    const std::string_view k(key);
+    const auto dot = k.find('.');
+    Window* w = game.window(k.substr(0, dot));
+    Control* t = w ? w->find(k.substr(dot + 1)) : nullptr;
     if (!t || !t->enabled || t->interval <= 0) {
       port.due.erase(key);
       continue;
