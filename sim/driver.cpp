@@ -404,13 +404,14 @@ void Driver::command(const std::vector<std::string>& w) {
     else if (w[2] == "maximized") win->windowstate = WinState::Maximized;
     else throw ScriptError("unknown window state: " + w[2]);
   } else if (cmd == "close") {
-    // The title-bar close button of a window.
+    // The title-bar close button of a window; a window without one refuses it as hidden.
     need(2);
     Window* win = game.window(w[1]);
     if (!win) throw ScriptError("unknown window: " + w[1]);
-    Refusal r = !win->loaded || !win->visible ? Refusal::WindowNotShown
-                : !win->enabled               ? Refusal::WindowDisabled
-                                              : Refusal::None;
+    Refusal r = !win->loaded || !win->visible      ? Refusal::WindowNotShown
+                : !win->enabled                    ? Refusal::WindowDisabled
+                : !win->titlebar || !win->controlbox ? Refusal::Hidden
+                                                   : Refusal::None;
     if (r != Refusal::None) {
       if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(r) << "\n";
     } else {

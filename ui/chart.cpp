@@ -100,7 +100,8 @@ void Game::showtrend() {
 }
 
 void Game::flashrates() {
-  const std::string tts = numtext(s.ttsrate), ttb = numtext(s.ttbrate);
+  const double ts = s.ttsrate, tb = s.ttbrate;
+  std::string tts = numtext(ts), ttb = numtext(tb);
   if (s.tickinterval >= 1000) {
     Form1.tts->caption = tts;
     Form1.ttb->caption = ttb;
@@ -108,6 +109,9 @@ void Game::flashrates() {
     Form1.tts->caption.clear();
     Form1.ttb->caption.clear();
     pause(kBlinkMs);
+    // A news event may have moved the rate during the pauses: the boxes show it as it is now.
+    if (s.ttsrate != ts) tts = numtext(s.ttsrate);
+    if (s.ttbrate != tb) ttb = numtext(s.ttbrate);
   }
   Form1.tts->caption = tts;
   Form1.ttb->caption = ttb;
