@@ -405,6 +405,8 @@ void Driver::command(const std::vector<std::string>& w) {
     if (!win) throw ScriptError("unknown window: " + w[1]);
     if (!win->loaded || !win->visible) {
       if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowNotShown) << "\n";
+    } else if (!win->enabled) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowDisabled) << "\n";
     } else if (!win->controlbox || !win->titlebar) {
       if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::Disabled) << "\n";
     } else {
