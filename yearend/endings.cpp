@@ -7,9 +7,17 @@ namespace zen {
 
 namespace {
 
+// Every ending stops the market and puts away the dialogs that are still open. A dialog
+// opened from a menu while the market ran (a menu title toggles the market, so it can be
+// running) would otherwise stay on screen, and its closing command enables the main window
+// and restarts the timers: the game would go on after its end.
 void stopmarket(Game& g) {
   g.timeron(*g.Form1.Timer1, false);
   g.timeron(*g.Form1.Timer2, false);
+  for (Window* w : g.windows()) {
+    if (w == &g.Form1 || w == &g.kubi || w == &g.end6000 || w == &g.end10nen || w == &g.ending) continue;
+    g.hide(*w);
+  }
 }
 
 }  // namespace
