@@ -68,11 +68,20 @@ std::string boolean(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  std::string q;
+  q.reserve(text.size() + 2);
+  q += '"';
+  q += text;
+  q += '"';
+  return q;
+}
 
 Answer SimPlatform::msgbox(std::string_view title, std::string_view text, Buttons b) {
   Answer a = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-  if (!answers.empty()) {
+  if (answers.empty() && chooser) {
+    a = chooser(title, text, b);
+  } else if (!answers.empty()) {
     a = answers.front();
     answers.pop_front();
     if (!offers(b, a))
@@ -138,6 +147,7 @@ void Driver::wait(std::uint64_t ms) {
     }
     port.due[key] = when + static_cast<std::uint64_t>(t->interval);
     game.fire(*w, *t);
+    if (port.afterfire) port.afterfire(key);
   }
   if (!game.ended) port.now = until;
 }
@@ -224,6 +234,7 @@ bool Driver::fire(const std::string& text, int times) {
       return false;
     }
     game.fire(*w, *c);
+    if (port.afterfire) port.afterfire(w->name + "." + c->name);
   }
   return true;
 }
