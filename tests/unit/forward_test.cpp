@@ -1,13 +1,15 @@
-// The title-bar close buttons of the forward windows lead back to the market like their own
-// closing commands.
+// The forward windows' title-bar close buttons, and settlement of lines no booking writes.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 #include "sim/driver.h"
 
 namespace zen {
 namespace {
 
-struct ForwardWindows : ::testing::Test {
+struct ForwardDesk : ::testing::Test {
   sim::Driver d{nullptr};
   Game& g = d.game;
 
@@ -20,7 +22,7 @@ struct ForwardWindows : ::testing::Test {
   bool marketruns() { return g.Form1.enabled && g.Form1.Timer1->enabled && g.Form1.Timer2->enabled; }
 };
 
-TEST_F(ForwardWindows, BookingWindowClosesLikeBack) {
+TEST_F(ForwardDesk, BookingWindowClosesLikeBack) {
   d.command({"click", "Form1.sakimono"});
   d.command({"click", "yoyaku.Option1(1)"});
   ASSERT_TRUE(g.yoyaku.visible);
@@ -32,7 +34,7 @@ TEST_F(ForwardWindows, BookingWindowClosesLikeBack) {
   EXPECT_TRUE(marketruns());
 }
 
-TEST_F(ForwardWindows, ListWindowClosesLikeBack) {
+TEST_F(ForwardDesk, ListWindowClosesLikeBack) {
   d.command({"click", "Form1.Command1"});
   ASSERT_TRUE(g.yoyaku1ran.visible);
   ASSERT_FALSE(g.Form1.enabled);
@@ -41,7 +43,7 @@ TEST_F(ForwardWindows, ListWindowClosesLikeBack) {
   EXPECT_TRUE(marketruns());
 }
 
-TEST_F(ForwardWindows, ResultSettingClosesLikeOk) {
+TEST_F(ForwardDesk, ResultSettingClosesLikeOk) {
   d.command({"click", "Form1.opt"});  // opening the menu pauses the market
   d.command({"click", "Form1.sakisaki"});
   d.command({"click", "sakireslt.Option1(1)"});
@@ -49,6 +51,25 @@ TEST_F(ForwardWindows, ResultSettingClosesLikeOk) {
   EXPECT_FALSE(g.sakireslt.loaded);
   EXPECT_EQ(g.s.fwdresultshow, 1);
   EXPECT_TRUE(marketruns());
+}
+
+// A rate far beyond any market (an edited save file) would overflow the money to infinity: the
+// line is dropped like any unreadable one, with its deposit back.
+TEST_F(ForwardDesk, AbsurdRateNeverReachesTheMoney) {
+  g.s.yenheld = 400000000000;
+  g.s.year = 3;
+  g.s.curmonth = 7;
+  g.s.chartx = 2820;
+  for (const char* side : {"買います。", "売ります。"}) {
+    d.command({"addcontract", "3年7月に$１０億を1" + std::string(300, '0') + "円/$のレートで" + side});
+    d.command({"addcontract", "3年7月に$１０億を-1" + std::string(300, '0') + "円/$のレートで" + side});
+  }
+  d.command({"set", "fwdresultshow", "1"});
+  d.command({"tick", "4"});
+  EXPECT_TRUE(std::isfinite(g.s.yenheld));
+  EXPECT_EQ(g.s.yenheld, 400000000000 + 4 * 3000000000.0);
+  EXPECT_EQ(g.s.contractcount, 0);
+  EXPECT_TRUE(g.contracts().empty());
 }
 
 }  // namespace
