@@ -82,7 +82,7 @@ GameResult playgame(const PlayOptions& o) {
   d.port.afterfire = [&](const std::string& key) {
     if (key != "Form1.Timer1") return;
     ++r.ticks;
-    if (o.check) o.check(d, r);
+    if (o.check) o.check(d, r, true);
   };
 
   d.start();
@@ -95,7 +95,8 @@ GameResult playgame(const PlayOptions& o) {
   // market paused for longer than this does not finish.
   constexpr std::uint64_t kLimit = 6ULL * 3600 * 1000;
   int afterwards = o.keepclicking ? 40 : 0;  // steps of clicking after an ending
-  while (!d.game.ended && d.port.now < kLimit) {
+  const std::uint64_t until = d.port.now + kLimit;
+  while (!d.game.ended && d.port.now < until) {
     if (!over)
       player->act(d);
     else if (afterwards > 0) {
@@ -110,7 +111,7 @@ GameResult playgame(const PlayOptions& o) {
   const GameState& s = d.game.s;
   r.total = Int(s.dollarheld * s.ttbrate) + s.yenheld;
   if (!over) r.year = std::min(s.year, 10);
-  if (o.check) o.check(d, r);
+  if (o.check) o.check(d, r, false);
   return r;
 }
 

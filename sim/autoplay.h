@@ -48,8 +48,9 @@ struct PlayOptions {
   std::string strategy = "idle";
   std::uint64_t seed = 0;
   std::ostream* transcript = nullptr;   // the game's transcript, as a script's would be
-  // Called after every market tick, and once at the end; the monkey test checks its invariants here.
-  std::function<void(Driver&, const GameResult&)> check;
+  // Called after every market tick (aftertick true) and once at the end of the game (false);
+  // the monkey test checks its invariants here.
+  std::function<void(Driver&, const GameResult&, bool aftertick)> check;
   bool keepclicking = false;            // the random player goes on clicking after an ending
 };
 

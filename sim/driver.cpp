@@ -398,6 +398,20 @@ void Driver::command(const std::vector<std::string>& w) {
     need(2);
     game.contracts().push_back(w[1]);
     game.s.contractcount += 1;
+  } else if (cmd == "close") {
+    // The title-bar close button (an extension of the script language).
+    need(2);
+    Window* win = game.window(w[1]);
+    if (!win) throw ScriptError("unknown window: " + w[1]);
+    if (!win->loaded || !win->visible) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowNotShown) << "\n";
+    } else if (!win->enabled) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowDisabled) << "\n";
+    } else if (!win->controlbox || !win->titlebar) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::Disabled) << "\n";
+    } else {
+      game.closebox(*win);
+    }
   } else if (cmd == "windowstate") {
     need(3);
     Window* win = game.window(w[1]);
