@@ -69,17 +69,19 @@ std::string boolean(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
 std::string quoted(std::string_view text) {
-  std::string s;
-  s.reserve(text.size() + 2);
-  s += '"';
-  s += text;
-  s += '"';
-  return s;
+  std::string q;
+  q.reserve(text.size() + 2);
+  q += '"';
+  q += text;
+  q += '"';
+  return q;
 }
 
 Answer SimPlatform::msgbox(std::string_view title, std::string_view text, Buttons b) {
   Answer a = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-  if (!answers.empty()) {
+  if (answers.empty() && chooser) {
+    a = chooser(title, text, b);
+  } else if (!answers.empty()) {
     a = answers.front();
     answers.pop_front();
     if (!offers(b, a))
@@ -146,6 +148,7 @@ void Driver::wait(std::uint64_t ms) {
     }
     port.due[key] = when + static_cast<std::uint64_t>(t->interval);
     game.fire(*w, *t);
+    if (port.afterfire) port.afterfire(key);
   }
   if (!game.ended) port.now = until;
 }
@@ -232,6 +235,7 @@ bool Driver::fire(const std::string& text, int times) {
       return false;
     }
     game.fire(*w, *c);
+    if (port.afterfire) port.afterfire(w->name + "." + c->name);
   }
   return true;
 }
@@ -395,6 +399,20 @@ void Driver::command(const std::vector<std::string>& w) {
     need(2);
     game.contracts().push_back(w[1]);
     game.s.contractcount += 1;
+  } else if (cmd == "close") {
+    // The title-bar close button (an extension of the script language).
+    need(2);
+    Window* win = game.window(w[1]);
+    if (!win) throw ScriptError("unknown window: " + w[1]);
+    if (!win->loaded || !win->visible) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowNotShown) << "\n";
+    } else if (!win->enabled) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowDisabled) << "\n";
+    } else if (!win->controlbox || !win->titlebar) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::Disabled) << "\n";
+    } else {
+      game.closebox(*win);
+    }
   } else if (cmd == "windowstate") {
     need(3);
     Window* win = game.window(w[1]);
@@ -403,20 +421,6 @@ void Driver::command(const std::vector<std::string>& w) {
     else if (w[2] == "minimized") win->windowstate = WinState::Minimized;
     else if (w[2] == "maximized") win->windowstate = WinState::Maximized;
     else throw ScriptError("unknown window state: " + w[2]);
-  } else if (cmd == "close") {
-    // The title-bar close button of a window; a window without one refuses it as hidden.
-    need(2);
-    Window* win = game.window(w[1]);
-    if (!win) throw ScriptError("unknown window: " + w[1]);
-    Refusal r = !win->loaded || !win->visible      ? Refusal::WindowNotShown
-                : !win->enabled                    ? Refusal::WindowDisabled
-                : !win->titlebar || !win->controlbox ? Refusal::Hidden
-                                                   : Refusal::None;
-    if (r != Refusal::None) {
-      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(r) << "\n";
-    } else {
-      game.closebox(*win);
-    }
   } else if (cmd == "get") {
     need(2);
     get(w[1]);
