@@ -249,7 +249,7 @@ TEST(SaveFile, NothingIsWrittenThatCouldNotBeRead) {
   EXPECT_TRUE(refused([](SaveData& d) { d.reserved3 = "a\nb"; }));
   EXPECT_TRUE(refused([](SaveData& d) { d.contracts = {"two\nlines"}; }));
   EXPECT_TRUE(refused([](SaveData& d) { d.contracts = {"€ has no place in CP932"}; }));
-  EXPECT_TRUE(refused([](SaveData& d) { d.contracts.assign(400000, "x"); })) << "over 1 MiB";
+  EXPECT_TRUE(refused([](SaveData& d) { d.contracts.assign(2, std::string(600000, 'x')); })) << "over 1 MiB";
   EXPECT_FALSE(refused([](SaveData& d) { d.contracts = {"－ ～ ① ￢ \\ ~"}; })) << "the Windows code page's own";
 }
 
