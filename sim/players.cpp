@@ -65,16 +65,19 @@ class Random : public Player {
 };
 
 // Books forward dollar buys whenever the band and the deposit allow, and sells dollars when the
-// yen run short.
+// yen run short. The deposit allows a booking when the yen cover it and the total left after it
+// stays clear of the customers' 60 % check (deposits do not count in the total).
 class Forward : public Player {
  public:
   void act(Driver& d) override {
     const GameState& s = d.game.s;
-    if (s.yenheld < 3000000000.0 && s.dollarheld > 105000) {
+    constexpr double kDeposit = 3000000000.0;
+    if (s.yenheld < kDeposit && s.dollarheld > 105000) {
       d.click("Form1.allsale");
       return;
     }
-    if (s.ttsrate > 85 && s.ttsrate < 115 && s.yenheld >= 3000000000.0) {
+    const double total = s.yenheld + s.dollarheld * s.ttbrate;
+    if (s.ttsrate > 85 && s.ttsrate < 115 && s.yenheld >= kDeposit && total - kDeposit > 0.7 * s.principal) {
       d.click("Form1.sakimono");
       if (!shown(d.game.yoyaku)) return;
       d.click("yoyaku.Option1(1)");
