@@ -1,9 +1,7 @@
 // Number-to-text conversions of the game and the matching reader.
 #include "core/numbers.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 
 namespace zen {
 
@@ -11,9 +9,11 @@ std::string numtext(double v) {
   if (v == 0) return "0";  // also folds -0
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+  // to_chars is printf's %.15g without the locale: a decimal comma never reaches a caption
+  // or the save file, whatever the desktop's language.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  std::string s(buf);
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  std::string s(buf, res.ptr);
   // %g writes exponents as e+20 / e-05; the classic form is E+20 / E-05.
   if (auto e = s.find('e'); e != std::string::npos) s[e] = 'E';
   return s;
@@ -34,7 +34,7 @@ bool parsenum(const std::string& text, double& out) {
   while (e > b && text[e - 1] == ' ') --e;
   if (b == e) return false;
   std::string t = text.substr(b, e - b);
-  // Only plain decimals: a sign, digits and at most one point. strtod alone would also take
+  // Only plain decimals: a sign, digits and at most one point. a bare number reader would also take
   // hex, "inf", "nan" and exponents, none of which the game writes.
   std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
   bool digit = false, point = false;
@@ -47,10 +47,10 @@ bool parsenum(const std::string& text, double& out) {
       return false;
   }
   if (!digit) return false;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
-  if (errno == ERANGE || !std::isfinite(v)) return false;
+  if (t[0] == '+') t.erase(0, 1);
+  double v = 0;
+  auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (res.ec != std::errc() || res.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
   out = v;
   return true;
 }

@@ -1,6 +1,8 @@
 // The save file's codec: lines, numbers in the file form, CP932 texts, and the range of each value.
 #include "persist/savefile.h"
 
+#include <charconv>
+
 #include <iconv.h>
 
 #include <array>
@@ -75,8 +77,10 @@ bool readnum(const std::string& line, double& out) {
     if (line[k] < '0' || line[k] > '9') return false;
   std::size_t b = line.find_first_not_of(' ');
   std::string t = line.substr(b, end - b);
-  double v = std::strtod(t.c_str(), nullptr);
-  if (!std::isfinite(v)) return false;
+  if (t[0] == '+') t.erase(0, 1);
+  double v = 0;
+  auto res = std::from_chars(t.data(), t.data() + t.size(), v);  // locale-independent, unlike strtod
+  if (res.ec != std::errc() || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
