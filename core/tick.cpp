@@ -1,8 +1,85 @@
-// The market tick Timer1_Timer: the rate model and the calendar, in the order of its steps.
+// The market tick Timer1_Timer: settlement, the direction of the rate, its step, the chart, the
+// year end, the ending checks and the calendar, in that order.
+#include "core/constants.h"
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace zen {
 
-void Ttsttb::Timer1_Timer() {}
+namespace {
+
+// Marks the tick as running for as long as it runs, message boxes and pauses included.
+struct TickGuard {
+  explicit TickGuard(bool& flag) : flag(flag) { flag = true; }
+  ~TickGuard() { flag = false; }
+  bool& flag;
+};
+
+}  // namespace
+
+void Ttsttb::Timer1_Timer() {
+  TickGuard running(g.inTick);
+  GameState& s = g.s;
+  const double x = s.chartx;
+  auto flip = [&s] { s.trend = s.trend == 1 ? -1 : 1; };
+  auto chance = [this](int n) { return Int(g.Rnd() * n) == 0; };
+
+  g.fwdsettle();
+  g.showttl();
+  g.reseed();
+
+  if (s.newscount > 0) {
+    s.newscount -= 1;
+    if (s.newscount == 0) keijiban->caption.clear();
+    if (chance(12)) {
+      s.fwdparama = g.Rnd() * K_a + K_c;
+      s.fwdparamb = g.Rnd() * K_a + 0.5;
+    }
+  }
+
+  // The direction: a tip in force steers it; otherwise two independent chances to flip.
+  if (s.tipmode == 2) {
+    s.trend = 1;
+    if (chance(K_c)) flip();
+    if (s.ttbrate > s.tipbuyrate + 10) s.tipmode = 0;
+  } else if (s.tipmode == 1) {
+    if (s.ttsrate > s.tipsellrate) s.trend = -1;
+  } else {
+    if (chance(20)) flip();
+    if (chance(K_c)) flip();
+  }
+  if (x > kChartW * 11 / 12) {  // December leans to a strong yen
+    s.trend = -1;
+    if (chance(K_b)) flip();
+  }
+  if (x > 0 && x < kChartW / 12) {  // the new year leans to a weak yen
+    s.trend = 1;
+    if (chance(K_b)) flip();
+  }
+  if (s.ttbrate < 60) s.trend = 1;
+  if (s.ttbrate > 130) s.trend = -1;
+
+  s.ttsrate = s.ttsrate + g.Rnd() * s.trend * 2;
+  s.ttsrate = Int(s.ttsrate * 100) / 100;
+  s.ttbrate = s.ttsrate - 2;
+  s.ttbrate = Int(s.ttbrate * 100) / 100;
+
+  g.showtrend();
+  g.flashrates();
+  if (g.ended) return;
+  if (x == 0) g.chartgrid();
+  s.ttsy = kChartH - s.ttsrate * 20 + 1000;
+  s.chartx = x + 20;
+  if (s.chartx > kChartW)
+    g.yearend();
+  else
+    g.chartstep();
+  if (g.ended) return;
+  g.endingchecks();
+  if (g.ended) return;
+  g.showrank();
+  g.showtitle();
+  s.curmonth = static_cast<int>(Int((s.chartx - 20) / (kChartW / 12))) + 1;
+}
 
 }  // namespace zen

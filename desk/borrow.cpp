@@ -1,8 +1,39 @@
 // Borrowing: loans of 100億円 within the level's limit.
+#include "core/constants.h"
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace zen {
 
-void Ttsttb::kariire_Click() {}
+namespace {
+
+constexpr double kLoan = 10000000000;    // paid out per loan
+constexpr double kDue = 12000000000;     // added to the year-end repayment per loan: 20 % flat
+constexpr double kOku = 100000000;       // the messages count in 億
+// The share of the yen held that the amount already due may reach, by level.
+constexpr double kLimit[5] = {0.1, 0.2, 0.3, 0.4, 0.5};
+
+}  // namespace
+
+void Ttsttb::kariire_Click() {
+  GameState& s = g.s;
+  // A loaded game has no level choice; it counts as the easiest level.
+  double f = s.levelchoice >= 0 && s.levelchoice <= 4 ? kLimit[s.levelchoice] : kLimit[0];
+  // The market keeps running while these boxes are open.
+  if (s.yenheld + kDue > kGoal) {
+    g.msgbox("貸出しできません。", Buttons::Ok, "資金借入");
+    return;
+  }
+  if (s.loan > s.yenheld * f) {
+    g.msgbox("貸出し限度を越えています。" + numtext(s.loan / kOku) + "億円貸付済み。", Buttons::Ok, "資金借入");
+    return;
+  }
+  if (g.msgbox("本当に１００億円借入ますか？", Buttons::OkCancel, "資金借入") != Answer::Ok) return;
+  s.yenheld = s.yenheld + kLoan;
+  s.loan = s.loan + kDue;
+  g.msgbox("年末に" + numtext(s.loan / kOku) + "億円、ご返済いただきます。", Buttons::Ok, "資金借入");
+  g.showen();
+  g.showttl();
+}
 
 }  // namespace zen

@@ -1,11 +1,164 @@
-// Forward contracts: opening the booking and list windows, the result setting, and settlement.
+// Forward contracts: the contract line, opening the booking and list windows, the result setting,
+// and the settlement that every tick runs first.
+#include "desk/forward.h"
+
+#include <cmath>
+
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace zen {
 
-void Ttsttb::sakimono_Click() {}
-void Ttsttb::Command1_Click() {}
-void Ttsttb::sakisaki_Click() {}
-void Game::fwdsettle() {}
+namespace {
+
+constexpr std::string_view kBuyEnd = "円/$のレートで買います。";
+constexpr std::string_view kSellEnd = "円/$のレートで売ります。";
+
+// Reads 1..9 half-width digits at `at`; moves `at` past them.
+std::optional<int> digits(std::string_view s, std::size_t& at) {
+  long long v = 0;
+  std::size_t n = 0;
+  while (at < s.size() && s[at] >= '0' && s[at] <= '9' && n < 10) {
+    v = v * 10 + (s[at] - '0');
+    ++at;
+    ++n;
+  }
+  if (n == 0 || n > 9) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+bool takes(std::string_view s, std::size_t& at, std::string_view word) {
+  if (s.substr(at, word.size()) != word) return false;
+  at += word.size();
+  return true;
+}
+
+// The rate a rate box shows; the box is written by every tick, so the state's own rate only
+// stands in should its caption ever not be a number.
+double shownrate(const Control& box, double fallback) {
+  double v;
+  return parsenum(box.caption, v) ? v : fallback;
+}
+
+}  // namespace
+
+std::string contractline(int y, int m, double r, bool buy) {
+  return std::to_string(y) + "年" + std::to_string(m) + "月に$１０億を" + numtext(r) +
+         std::string(buy ? kBuyEnd : kSellEnd);
+}
+
+std::optional<DueDate> contractdue(std::string_view line) {
+  std::size_t at = 0;
+  auto y = digits(line, at);
+  if (!y || !takes(line, at, "年")) return std::nullopt;
+  auto m = digits(line, at);
+  if (!m || !takes(line, at, "月") || *m < 1 || *m > 12) return std::nullopt;
+  return DueDate{*y, *m};
+}
+
+bool contractsells(std::string_view line) { return line.find("売") != std::string_view::npos; }
+
+std::optional<double> contractrate(std::string_view line) {
+  std::size_t a = line.find("を");
+  std::size_t b = line.find("円");
+  if (a == std::string_view::npos || b == std::string_view::npos) return std::nullopt;
+  a += std::string_view("を").size();
+  if (b < a) return std::nullopt;
+  double r;
+  if (!parsenum(std::string(line.substr(a, b - a)), r)) return std::nullopt;
+  return r;
+}
+
+bool contractisdue(DueDate due, int year, int curmonth) {
+  int y = year, m = curmonth;
+  if (m == 0) {  // right after a year end: December of the year just closed
+    y = year - 1;
+    m = 12;
+  }
+  return due.year < y || (due.year == y && due.month <= m);
+}
+
+void Ttsttb::sakimono_Click() {
+  GameState& s = g.s;
+  if (!(s.ttsrate < 115 && s.ttsrate > 85)) {
+    g.msgbox("為替の状態が悪いので、先物取引を停止しています。", Buttons::Ok, "取引不能");
+    return;
+  }
+  g.reseed();
+  g.timeron(*Timer1, false);
+  Yoyaku& w = g.yoyaku;
+  g.load(w);
+  w.ctl("sakivalue", 0).caption = numtext(s.ttsrate);
+  w.ctl("sakivalue", 1).caption = numtext(s.ttbrate);
+  // The forward price is a fixed fraction of the spot TTS, cut down to whole sen.
+  double r = (s.fwdparama - s.fwdparamb) / s.fwdparama;
+  s.fwdsellrate = Int(s.ttsrate * r * 100) / 100;
+  s.fwdbuyrate = s.fwdsellrate + 2;
+  w.ctl("sakivalue", 2).caption = numtext(s.fwdbuyrate);
+  w.ctl("sakivalue", 3).caption = numtext(s.fwdsellrate);
+  w.ctl("tuki", 0).caption = std::to_string(s.curmonth);
+  enabled = false;
+  g.show(w);
+}
+
+void Ttsttb::Command1_Click() {
+  enabled = false;
+  g.show(g.yoyaku1ran);
+  g.timeron(*Timer1, false);
+}
+
+void Ttsttb::sakisaki_Click() {
+  enabled = false;
+  g.show(g.sakireslt);
+}
+
+void Game::fwdsettle() {
+  std::vector<std::string>& list = contracts();
+  if (list.empty()) return;
+  const std::string line = list.front();
+
+  auto removehead = [&] {
+    if (!list.empty()) list.erase(list.begin());
+    s.contractcount = static_cast<int>(list.size());
+  };
+  // A head line that cannot be read (only an edited save file makes one) must neither stop the
+  // market nor block every contract behind it: it goes, and its deposit comes back.
+  auto dropdamaged = [&] {
+    s.yenheld += kDeposit;
+    removehead();
+    showen();
+  };
+
+  std::optional<DueDate> due = contractdue(line);
+  if (!due) return dropdamaged();
+  // Not only the due month itself: a contract that was still queued behind others when its
+  // month ended is settled late rather than left to block the list for good.
+  if (!contractisdue(*due, s.year, s.curmonth)) return;
+  std::optional<double> rate = contractrate(line);
+  if (!rate) return dropdamaged();
+
+  // The boxes show the rates of the previous tick; the difference counts whole 10億円, rounded down.
+  double d;
+  if (contractsells(line))
+    d = Int(((*rate - shownrate(*Form1.ttb, s.ttbrate)) * kContractDollars * 0.9) / kContractDollars);
+  else
+    d = Int(((shownrate(*Form1.tts, s.ttsrate) - *rate) * kContractDollars * 0.8) / kContractDollars);
+
+  double yen;
+  std::string text;
+  if (d > 0) {
+    yen = s.yenheld + d * 1000000000 + kDeposit;
+    text = numtext(10 * d) + "億円の差益を得ることができました。";
+  } else {
+    double e = Int(-d * 11 / 9);  // a loss is charged at 11/9
+    yen = s.yenheld - e * 1000000000 + kDeposit;
+    text = "-" + numtext(10 * e) + "億円の差損です。";
+  }
+  if (!std::isfinite(yen)) return dropdamaged();  // an absurd rate in an edited line
+  s.yenheld = yen;
+  if (s.fwdresultshow == 1) msgbox(text, Buttons::Ok, "先物取り引きの結果");
+  removehead();
+  showen();
+}
 
 }  // namespace zen

@@ -1,4 +1,5 @@
-// The forward-result setting sakireslt.
+// The forward-result setting sakireslt: whether each settled contract is announced. It is unloaded
+// when closed, so it never shows the setting in force.
 #include "core/game.h"
 
 namespace zen {
@@ -7,10 +8,24 @@ void Sakiresl::build() {
   caption = "先物の結果表示";
   width = 3636;
   height = 1188;
+  border = Border::Fixed;
+  option("Option1", 0, 144, 216, 2520, 300, "結果表示しない").click = [this] { Option1_Click(0); };
+  option("Option1", 1, 144, 648, 2520, 300, "結果表示する").click = [this] { Option1_Click(1); };
+  button("Command1", -1, 2808, 216, 612, 396, "OK").click = [this] { Command1_Click(); };
+  // The title-bar close button does what OK does, so the market is never left stopped.
+  onclose = [this] { Command1_Click(); };
 }
 
-void Sakiresl::Form_Load() {}
-void Sakiresl::Option1_Click(int) {}
-void Sakiresl::Command1_Click() {}
+void Sakiresl::Form_Load() { g.placeby(*this, 0, 0); }
+
+void Sakiresl::Option1_Click(int index) { g.s.fwdresultshow = index; }
+
+void Sakiresl::Command1_Click() {
+  g.unload(*this);
+  g.Form1.enabled = true;
+  g.activate(g.Form1);
+  g.timeron(*g.Form1.Timer1, true);
+  g.timeron(*g.Form1.Timer2, true);
+}
 
 }  // namespace zen

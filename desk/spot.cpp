@@ -1,11 +1,118 @@
 // Spot dealing: buying and selling dollars by fixed amounts or all at once.
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace zen {
 
-void Ttsttb::buy_Click(int) {}
-void Ttsttb::sale_Click(int) {}
-void Ttsttb::allbuy_Click() {}
-void Ttsttb::allsale_Click() {}
+namespace {
+
+// The dollars of each dealing button, index 0 at the top of its frame.
+constexpr double kAmounts[5] = {1000000000, 100000000, 10000000, 1000000, 100000};
+// The smallest amount a buying or selling button deals.
+constexpr double kMinDeal = 100000;
+// What selling everything keeps back.
+constexpr double kReserve = 5000;
+
+// Shows the amount actually dealt on the unit panel, when it is one of the five units
+// (the buttons run from the largest amount, the unit panel from the smallest).
+void reselect(Ttsttb& f, double unit) {
+  for (int i = 0; i < 5; ++i)
+    if (unit == kAmounts[i]) f.tanni_Click(4 - i);
+}
+
+// The pressed group stays disabled for as long as its command runs, its message box included,
+// so that a second press cannot deal twice.
+void buygroup(Ttsttb& f, bool on) {
+  for (int i = 0; i < 5; ++i) f.ctl("buy", i).enabled = on;
+  f.ctl("allbuy").enabled = on;
+}
+
+void salegroup(Ttsttb& f, bool on) {
+  for (int i = 0; i < 5; ++i) f.ctl("sale", i).enabled = on;
+  f.ctl("allsale").enabled = on;
+}
+
+}  // namespace
+
+void Ttsttb::buy_Click(int index) {
+  if (index < 0 || index > 4) return;
+  GameState& s = g.s;
+  s.tradeunit = kAmounts[index];
+  buygroup(*this, false);
+  // Acting on a tip counts from the press, whether or not the yen then suffice.
+  if (s.tipmode == 1) s.tipmode = 2;
+  while (s.tradeunit * s.ttsrate > s.yenheld && s.tradeunit >= kMinDeal) s.tradeunit = Int(s.tradeunit / 10);
+  reselect(*this, s.tradeunit);
+  if (s.tradeunit * s.ttsrate <= s.yenheld && s.tradeunit >= kMinDeal) {
+    s.yenheld = Int(s.yenheld - s.tradeunit * s.ttsrate);
+    s.dollarheld = s.dollarheld + s.tradeunit;
+    g.showen();
+    g.showdoru();
+    g.showttl();
+    s.trend = 1;
+  } else {
+    g.msgbox("お金が足りません。");
+  }
+  buygroup(*this, true);
+}
+
+void Ttsttb::sale_Click(int index) {
+  if (index < 0 || index > 4) return;
+  GameState& s = g.s;
+  s.tradeunit = kAmounts[index];
+  salegroup(*this, false);
+  // Selling ends the run of a tip that was acted on, even when the sale is refused.
+  if (s.tipmode == 2) s.tipmode = 0;
+  while (s.tradeunit > s.dollarheld && s.tradeunit >= kMinDeal) s.tradeunit = Int(s.tradeunit / 10);
+  reselect(*this, s.tradeunit);
+  if (s.tradeunit <= s.dollarheld && s.dollarheld >= kMinDeal) {
+    s.dollarheld = s.dollarheld - s.tradeunit;
+    s.yenheld = Int(s.yenheld + s.tradeunit * s.ttbrate);
+    g.showen();
+    g.showdoru();
+    g.showttl();
+    s.trend = 1;  // any completed deal turns the market upward, a sale too
+  } else {
+    g.msgbox("お金が足りません。");
+  }
+  salegroup(*this, true);
+}
+
+// Buys as many whole dollars as the yen pay for. With negative yen that number is negative:
+// dollars are given up at TTS to cover the deficit.
+void Ttsttb::allbuy_Click() {
+  GameState& s = g.s;
+  Control& all = ctl("allbuy");
+  all.enabled = false;
+  if (s.tipmode == 1) s.tipmode = 2;
+  s.chosenunit = s.tradeunit;
+  double n = Int(s.yenheld / s.ttsrate);
+  s.yenheld = Int(s.yenheld - n * s.ttsrate);
+  s.dollarheld = s.dollarheld + n;
+  g.showen();
+  g.showdoru();
+  g.showttl();
+  s.trend = 1;
+  s.tradeunit = s.chosenunit;
+  all.enabled = true;
+}
+
+// Sells every dollar above the reserve; with less than the reserve held, the missing dollars
+// are bought back at TTB. The tip is left alone.
+void Ttsttb::allsale_Click() {
+  GameState& s = g.s;
+  Control& all = ctl("allsale");
+  all.enabled = false;
+  s.chosenunit = s.tradeunit;
+  double p = (s.dollarheld - kReserve) * s.ttbrate;
+  s.dollarheld = kReserve;
+  s.yenheld = Int(s.yenheld + p);
+  g.showen();
+  g.showdoru();
+  g.showttl();
+  s.trend = 1;
+  s.tradeunit = s.chosenunit;
+  all.enabled = true;
+}
 
 }  // namespace zen

@@ -1,4 +1,4 @@
-// The contract list window yoyaku1ran; its List1 holds the pending contracts.
+// The contract list window yoyaku1ran; its List1 holds the pending contracts, in booking order.
 #include "core/game.h"
 
 namespace zen {
@@ -7,10 +7,20 @@ void Yoyaku1r::build() {
   caption = "先物取引予約状況一覧";
   width = 7476;
   height = 3852;
+  border = Border::Fixed;
   add(Kind::ListBox, "List1", -1, 144, 216, 7212, 3480);
+  menu("modo", "", "戻る").click = [this] { modo_Click(); };
+  // The title-bar close button goes back to the market as "戻る" does.
+  onclose = [this] { modo_Click(); };
 }
 
-void Yoyaku1r::Form_Load() {}
-void Yoyaku1r::modo_Click() {}
+void Yoyaku1r::Form_Load() { g.placeby(*this, 0, 0); }
+
+void Yoyaku1r::modo_Click() {
+  g.Form1.enabled = true;
+  g.hide(*this);
+  g.timeron(*g.Form1.Timer1, true);
+  g.activate(g.Form1);
+}
 
 }  // namespace zen

@@ -68,11 +68,20 @@ std::string boolean(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  std::string q;
+  q.reserve(text.size() + 2);
+  q += '"';
+  q += text;
+  q += '"';
+  return q;
+}
 
 Answer SimPlatform::msgbox(std::string_view title, std::string_view text, Buttons b) {
   Answer a = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-  if (!answers.empty()) {
+  if (answers.empty() && chooser) {
+    a = chooser(title, text, b);
+  } else if (!answers.empty()) {
     a = answers.front();
     answers.pop_front();
     if (!offers(b, a))
@@ -129,15 +138,17 @@ void Driver::wait(std::uint64_t ms) {
     if (!next) break;
     std::string key = *next;
     port.now = when;
-    auto dot = key.find('.');
-    Window* w = game.window(key.substr(0, dot));
-    Control* t = w ? w->find(key.substr(dot + 1)) : nullptr;
+    const std::string_view k(key);
+    const auto dot = k.find('.');
+    Window* w = game.window(k.substr(0, dot));
+    Control* t = w ? w->find(k.substr(dot + 1)) : nullptr;
     if (!t || !t->enabled || t->interval <= 0) {
       port.due.erase(key);
       continue;
     }
     port.due[key] = when + static_cast<std::uint64_t>(t->interval);
     game.fire(*w, *t);
+    if (port.afterfire) port.afterfire(key);
   }
   if (!game.ended) port.now = until;
 }
@@ -224,6 +235,7 @@ bool Driver::fire(const std::string& text, int times) {
       return false;
     }
     game.fire(*w, *c);
+    if (port.afterfire) port.afterfire(w->name + "." + c->name);
   }
   return true;
 }
@@ -387,6 +399,20 @@ void Driver::command(const std::vector<std::string>& w) {
     need(2);
     game.contracts().push_back(w[1]);
     game.s.contractcount += 1;
+  } else if (cmd == "close") {
+    // The title-bar close button (an extension of the script language).
+    need(2);
+    Window* win = game.window(w[1]);
+    if (!win) throw ScriptError("unknown window: " + w[1]);
+    if (!win->loaded || !win->visible) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowNotShown) << "\n";
+    } else if (!win->enabled) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowDisabled) << "\n";
+    } else if (!win->controlbox || !win->titlebar) {
+      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::Disabled) << "\n";
+    } else {
+      game.closebox(*win);
+    }
   } else if (cmd == "windowstate") {
     need(3);
     Window* win = game.window(w[1]);

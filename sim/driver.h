@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <stdexcept>
@@ -36,8 +37,12 @@ class SimPlatform : public Platform {
   bool quitted = false;
   // When each running timer next falls due, by "window.timer".
   std::map<std::string, std::uint64_t> due;
+  // Chooses the answer when none is queued (the autoplayer's players answer here); unset: the first button.
+  std::function<Answer(std::string_view title, std::string_view text, Buttons)> chooser;
   // Called for every message box, after its answer is chosen (the autoplayer listens here).
   std::function<void(std::string_view title, std::string_view text, Answer)> onmsgbox;
+  // Called after every timer event the driver raises, with the timer's "window.timer" name.
+  std::function<void(const std::string& timer)> afterfire;
 };
 
 class Driver {

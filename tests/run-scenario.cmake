@@ -1,6 +1,7 @@
 # Runs one scenario script with zenitron-sim in a fresh directory and compares the transcript
 # with the expected one beside the script. A NAME.setup directory, if present, is copied in first
-# (for save files); a NAME.after file lists the files expected afterwards with their contents.
+# (for save files); every file in a NAME.after directory, if present, must afterwards be in the
+# scratch directory with exactly its bytes (a save file written by the script).
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 file(REMOVE_RECURSE ${WORKDIR})
@@ -21,4 +22,14 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${dir}/${name}.out ${W
 if(NOT diff EQUAL 0)
   execute_process(COMMAND diff -u ${dir}/${name}.out ${WORKDIR}/transcript.out OUTPUT_VARIABLE d)
   message(FATAL_ERROR "transcript differs from ${name}.out:\n${d}")
+endif()
+if(EXISTS ${dir}/${name}.after)
+  file(GLOB_RECURSE expected RELATIVE ${dir}/${name}.after ${dir}/${name}.after/*)
+  foreach(f ${expected})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${dir}/${name}.after/${f} ${WORKDIR}/${f}
+      RESULT_VARIABLE diff)
+    if(NOT diff EQUAL 0)
+      message(FATAL_ERROR "${f} differs from ${name}.after/${f} (or is missing)")
+    endif()
+  endforeach()
 endif()

@@ -1,15 +1,127 @@
-// The rate chart on Picture1 and the rate indicators: arrow, blinking rate boxes, minimised title.
+// The rate chart on Picture1 and the rate indicators: the trend arrow, the blinking rate boxes
+// and the caption of the minimised main window.
+#include "core/constants.h"
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace zen {
 
-void Game::chartmonths() {}
-void Game::chartgrid() {}
-void Game::chartstep() {}
-void Game::chartclear() {}
-void Game::chartresume() {}
-void Game::showtrend() {}
-void Game::flashrates() {}
-void Game::showtitle() {}
+namespace {
+
+constexpr int kPenBlue = 1, kPenGreen = 2, kPenRed = 12;  // palette entries
+constexpr double kRef = kChartH - 100 * 20 + 1000;       // the height of rate 100
+// Each half of the rate boxes' blink at slow speeds: long enough to see, short beside a tick.
+constexpr int kBlinkMs = 150;
+
+double heightof(double rate) { return kChartH - 20 * rate + 1000; }
+
+// The picture box's drawing operations, with the pen as the classic toolkit kept it.
+struct Pen {
+  Control& box;
+  void line(double x1, double y1, double x2, double y2, int c) {
+    box.drawing.push_back({DrawOp::Line, x1, y1, x2, y2, c});
+    box.penx = x2;
+    box.peny = y2;
+  }
+  void lineto(double x2, double y2, int c) { line(box.penx, box.peny, x2, y2, c); }
+  void outline(double x1, double y1, double x2, double y2, int c) {
+    box.drawing.push_back({DrawOp::Box, x1, y1, x2, y2, c});
+    box.penx = x2;
+    box.peny = y2;
+  }
+  void point(double x, double y, int c) {
+    box.drawing.push_back({DrawOp::PSet, x, y, x, y, c});
+    box.penx = x;
+    box.peny = y;
+  }
+  void moveto(double x, double y) {
+    box.penx = x;
+    box.peny = y;
+  }
+  void clear() {
+    box.drawing.clear();
+    ++box.cleared;
+    moveto(0, 0);
+  }
+  void months() {
+    for (double gx = 20; gx <= kChartW; gx += kChartW / 12) line(gx, 0, gx, kChartH, kPenGreen);
+  }
+};
+
+}  // namespace
+
+void Game::chartmonths() { Pen{*Form1.Picture1}.months(); }
+
+void Game::chartgrid() {
+  Pen p{*Form1.Picture1};
+  p.line(0, kRef, kChartW, kRef, kPenBlue);
+  p.outline(0, 0, 20, kChartH, kPenBlue);
+  p.months();
+  p.moveto(0, kRef);
+}
+
+void Game::chartstep() {
+  Pen p{*Form1.Picture1};
+  const double x = s.chartx, ys = heightof(s.ttsrate), yb = heightof(s.ttbrate);
+  if (s.totalgraph == 1) {
+    p.outline(x, ys, x, ys, kPenBlue);
+    p.lineto(x, yb, kPenBlue);
+    p.lineto(x + 20, ys, kPenBlue);
+    p.lineto(x + 20, yb, kPenBlue);
+    const double unit = kChartH / 120;
+    const double share = Int(s.yenheld + s.ttbrate * s.dollarheld) / kGoal * 100;
+    const double ym = kChartH - share * unit;
+    p.outline(x, ym, x + 15, ym, kPenRed);
+  } else {
+    p.lineto(x, ys, kPenBlue);
+    p.lineto(x, yb, kPenBlue);
+    p.lineto(x, ys, kPenBlue);
+  }
+}
+
+void Game::chartclear() {
+  Pen p{*Form1.Picture1};
+  p.clear();
+  p.line(0, kRef, kChartW, kRef, kPenBlue);
+  p.moveto(0, kRef);
+}
+
+void Game::chartresume() {
+  Pen p{*Form1.Picture1};
+  p.outline(0, 0, 20, kChartH, kPenBlue);
+  p.months();
+  p.line(0, kRef, kChartW, kRef, kPenBlue);
+  p.point(s.chartx, s.ttsy, kPenBlue);
+}
+
+void Game::showtrend() {
+  if (s.trend == 1) Form1.yaji->picture = "ueyajirushi";
+  if (s.trend == -1) Form1.yaji->picture = "shitayajirushi";
+}
+
+void Game::flashrates() {
+  const double ts = s.ttsrate, tb = s.ttbrate;
+  std::string tts = numtext(ts), ttb = numtext(tb);
+  if (s.tickinterval >= 1000) {
+    Form1.tts->caption = tts;
+    Form1.ttb->caption = ttb;
+    pause(kBlinkMs);
+    Form1.tts->caption.clear();
+    Form1.ttb->caption.clear();
+    pause(kBlinkMs);
+    // A news event may have moved the rate during the pauses: the boxes show it as it is now.
+    if (s.ttsrate != ts) tts = numtext(s.ttsrate);
+    if (s.ttbrate != tb) ttb = numtext(s.ttbrate);
+  }
+  Form1.tts->caption = tts;
+  Form1.ttb->caption = ttb;
+}
+
+void Game::showtitle() {
+  if (Form1.windowstate == WinState::Minimized)
+    Form1.caption = "TTB : \\" + numtext(s.ttbrate);
+  else if (Form1.windowstate == WinState::Normal)
+    Form1.caption = "ゼニトロン２";
+}
 
 }  // namespace zen

@@ -7,12 +7,36 @@ void Hyoujigr::build() {
   caption = "総額のグラフ表示";
   width = 2376;
   height = 1104;
+  border = Border::Sizable;
+  option("Option1", -1, 150, 150, 1065, 315, "ON").click = [this] { Option1_Click(); };
+  option("Option2", -1, 150, 525, 1065, 390, "OFF").click = [this] { Option2_Click(); };
+  Control& set = button("Command1", -1, 1296, 156, 912, 336, "設定");
+  set.font = Font{"ＭＳ 明朝", 12};
+  set.click = [this] { Command1_Click(); };
+  // Closing from the title bar is the same as 設定, which restarts a market paused by the
+  // click on the options menu.
+  onclose = [this] { Command1_Click(); };
 }
 
-void Hyoujigr::Form_Load() {}
-void Hyoujigr::Option1_Click() {}
-void Hyoujigr::Option2_Click() {}
-void Hyoujigr::Command1_Click() {}
-void Ttsttb::sougraph_Click() {}
+// The dialog opens with the setting in force marked, so the player sees what the chart does;
+// marking it changes nothing, the options act only when clicked.
+void Hyoujigr::Form_Load() {
+  g.placeby(*this, 150, 150);
+  const bool on = g.s.totalgraph == 1;
+  ctl("Option1").value = on ? 1 : 0;
+  ctl("Option2").value = on ? 0 : 1;
+}
+
+void Hyoujigr::Option1_Click() { g.s.totalgraph = 1; }
+void Hyoujigr::Option2_Click() { g.s.totalgraph = 0; }
+
+void Hyoujigr::Command1_Click() {
+  g.timeron(*g.Form1.Timer1, true);
+  g.timeron(*g.Form1.Timer2, true);
+  g.unload(*this);
+}
+
+// Modeless: the main window stays enabled while the dialog is open.
+void Ttsttb::sougraph_Click() { g.show(g.hyoujigraph); }
 
 }  // namespace zen

@@ -1,18 +1,76 @@
-// The speed dialog sokudo and its menu item.
+// The speed dialog sokudo and its menu item: the milliseconds between two market ticks.
+#include <algorithm>
+
 #include "core/game.h"
 
 namespace zen {
 
+namespace {
+constexpr int kStandardMs = 1000;
+}  // namespace
+
 void Sokudo::build() {
   caption = "進行速度設定";
+  // This dialog keeps its design position on the screen rather than following Form1.
+  left = 1860;
+  top = 2340;
   width = 3732;
   height = 1476;
+  backcolor = kLightGreen;
+  border = Border::Fixed;
+
+  Control& bar = add(Kind::HScroll, "HScroll1", -1, 150, 150, 3390, 240);
+  bar.min = 100;
+  bar.max = 2000;
+  bar.smallchange = 100;
+  bar.largechange = 100;
+  bar.value = bar.min;
+  bar.change = [this] { HScroll1_Change(); };
+  for (int i = 0; i < 2; ++i) {
+    Control& l = label("Label1", i, i == 0 ? 150 : 3165, 435, 375, 300, i == 0 ? "速" : "遅");
+    l.font = Font{"ＭＳ ゴシック", 12};
+    l.align = Align::Center;
+  }
+  button("Command1", -1, 150, 975, 1065, 390, "OK").click = [this] { Command1_Click(); };
+  button("Command2", -1, 2475, 975, 1065, 390, "標準速度").click = [this] { Command2_Click(); };
+  // The dialog has no cancel: closing it from its title bar confirms like OK, so the market
+  // never stays stopped behind a dialog that is gone.
+  onclose = [this] { Command1_Click(); };
 }
 
-void Sokudo::Form_Load() {}
-void Sokudo::HScroll1_Change() {}
-void Sokudo::Command1_Click() {}
-void Sokudo::Command2_Click() {}
-void Ttsttb::speed_Click() {}
+void Sokudo::Form_Load() {
+  Control& bar = ctl("HScroll1");
+  // The bar cannot stand outside its range; the setting itself is only changed by moving it.
+  bar.value = std::clamp(g.s.tickinterval, bar.min, bar.max);
+}
+
+void Sokudo::HScroll1_Change() { g.s.tickinterval = ctl("HScroll1").value; }
+
+void Sokudo::Command2_Click() {
+  g.s.tickinterval = kStandardMs;
+  Control& bar = ctl("HScroll1");
+  if (bar.value != kStandardMs) {
+    bar.value = kStandardMs;
+    HScroll1_Change();
+  }
+}
+
+void Sokudo::Command1_Click() {
+  Ttsttb& f = g.Form1;
+  g.unload(*this);
+  f.enabled = true;
+  g.timeron(*f.Timer1, true);
+  g.timeron(*f.Timer2, true);
+  g.setinterval(*f.Timer1, g.s.tickinterval);
+  g.show(f);
+  g.activate(f);
+}
+
+// The market pauses while the speed is chosen; Form1 stays enabled.
+void Ttsttb::speed_Click() {
+  g.timeron(*Timer1, false);
+  g.timeron(*Timer2, false);
+  g.show(g.sokudo);
+}
 
 }  // namespace zen

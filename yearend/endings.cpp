@@ -1,10 +1,72 @@
 // The ending checks of every tick, the dismissal and the ten-year ending.
+#include "core/constants.h"
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace zen {
 
-void Game::endingchecks() {}
-void Game::showfired(const std::string&) {}
-void Game::tenyearend() {}
+namespace {
+
+// Every ending stops the market and puts away the dialogs that are still open. A dialog
+// opened from a menu while the market ran (a menu title toggles the market, so it can be
+// running) would otherwise stay on screen, and its closing command enables the main window
+// and restarts the timers: the game would go on after its end.
+void stopmarket(Game& g) {
+  g.timeron(*g.Form1.Timer1, false);
+  g.timeron(*g.Form1.Timer2, false);
+  for (Window* w : g.windows()) {
+    if (w == &g.Form1 || w == &g.kubi || w == &g.end6000 || w == &g.end10nen || w == &g.ending) continue;
+    g.hide(*w);
+  }
+}
+
+}  // namespace
+
+// A check that fires does not end the tick: the later checks still run, so one tick can open
+// more than one ending window (bankruptcy always brings the customers' check with it).
+void Game::endingchecks() {
+  // The goal counts the yen alone: dollars held do not count towards it.
+  if (s.yenheld >= kGoal) {
+    stopmarket(*this);
+    msgbox("6000億円達成おめでとうございます。");
+    load(end6000);
+    // The rank of the previous tick: this tick's showrank has not run yet.
+    end6000.ctl("kyuu").caption = Form1.dani->caption;
+    Form1.enabled = false;
+    show(end6000);
+  }
+  if (s.yenheld < 0 && s.dollarheld < 0) {
+    stopmarket(*this);
+    msgbox("破産です。出直しでください。");
+    hide(Form1);
+    show(ending);
+  }
+  // The customers value the holdings as the total display does, loan not deducted.
+  const double total = Int(s.dollarheld * s.ttbrate) + s.yenheld;
+  if (s.principal * 0.6 > total) {
+    load(kubi);
+    msgbox("お客様のチェックが入りました");
+    showfired("資産の大幅な目減りが、お客様に知られてしまいました。");
+  }
+}
+
+void Game::showfired(const std::string& reason) {
+  stopmarket(*this);
+  load(kubi);
+  kubi.ctl("Label1").caption = reason;
+  show(kubi);
+  timeron(kubi.ctl("Timer1"), true);
+  hide(Form1);
+}
+
+void Game::tenyearend() {
+  msgbox("１０年が経過しました。ご苦労様です。");
+  load(end10nen);
+  // The year end has just refreshed these after collecting the loan.
+  for (const char* n : {"enhyouji", "doruhyouji", "ttlmoney"}) end10nen.ctl(n).caption = Form1.ctl(n).caption;
+  stopmarket(*this);
+  Form1.enabled = false;
+  show(end10nen);
+}
 
 }  // namespace zen

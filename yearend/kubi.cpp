@@ -1,4 +1,5 @@
-// The dismissal window kubi and its animation.
+// The dismissal window kubi and its animation: four frames of the dealer walking away, then
+// the button that leads to the closing window.
 #include "core/game.h"
 
 namespace zen {
@@ -7,11 +8,63 @@ void Kubi::build() {
   caption = "You are fired.";
   width = 6900;
   height = 4728;
-  timer("Timer1");
+  backcolor = kBlack;
+  border = Border::Fixed;
+  // Only a close button, and it does nothing until the animation has ended and the
+  // player could click "Game Over" anyway: a dismissal has no way back into the game.
+  controlbox = true;
+  minbutton = maxbutton = false;
+  onclose = [this] {
+    if (ctl("Command1").visible) Command1_Click();
+  };
+
+  Control& reason = label("Label1", -1, 150, 150, 6615, 240);
+  reason.forecolor = kRed;
+  reason.align = Align::Center;
+  Control& so = label("Label2", -1, 150, 525, 2790, 240, "したがいまして、貴方は...");
+  so.forecolor = kRed;
+  so.align = Align::Center;
+  Control& fired = label("Label3", -1, 4350, 450, 2790, 465, "クビです。");
+  fired.forecolor = kRed;
+  fired.font.size = 18;
+  fired.align = Align::Center;
+
+  Control& view = add(Kind::Image, "Image1", -1, 828, 828, 4584, 3168);
+  view.picture = "kubikubi(0)";
+  view.stretch = true;
+  // The frames sit below the visible area; Image1 shows them one after the other.
+  for (int i = 0; i < 4; ++i) {
+    Control& frame = add(Kind::Image, "kubikubi", i, 756 + 648 * i, 5172, 4584, 3168);
+    frame.picture = "kubikubi(" + std::to_string(i) + ")";
+    frame.stretch = true;
+  }
+
+  Control& over = button("Command1", -1, 4875, 1125, 1515, 330, "Game Over");
+  over.font.size = 12;
+  over.click = [this] { Command1_Click(); };
+
+  timer("Timer1").click = [this] { Timer1_Timer(); };
 }
 
-void Kubi::Form_Load() {}
-void Kubi::Timer1_Timer() {}
-void Kubi::Command1_Click() {}
+void Kubi::Form_Load() {
+  ctl("Command1").visible = false;
+  g.centre(*this);
+  g.setinterval(ctl("Timer1"), 2000);
+}
+
+void Kubi::Timer1_Timer() {
+  int& frame = g.s.kubiframe;
+  if (frame < 4) {
+    ctl("Image1").picture = ctl("kubikubi", frame).picture;
+    frame += 1;
+  } else {
+    ctl("Command1").visible = true;
+  }
+}
+
+void Kubi::Command1_Click() {
+  g.hide(*this);
+  g.show(g.ending);
+}
 
 }  // namespace zen

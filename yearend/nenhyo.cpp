@@ -7,11 +7,32 @@ void Nenhyo::build() {
   caption = "年末のお知らせ表示";
   width = 3924;
   height = 1164;
+  backcolor = kLightGreen;
+  border = Border::Fixed;
+  // It closes only with its own button, which restarts the market.
+  controlbox = minbutton = maxbutton = false;
+  // Neither option starts selected, whatever the setting: the window shows a choice, not the state.
+  option("Option1", 0, 150, 150, 1440, 315, "表示しない").click = [this] { Option1_Click(0); };
+  option("Option1", 1, 150, 600, 1440, 315, "表示する").click = [this] { Option1_Click(1); };
+  button("Command1", -1, 2700, 75, 1065, 390, "設定終了").click = [this] { Command1_Click(); };
 }
 
-void Nenhyo::Form_Load() {}
-void Nenhyo::Option1_Click(int) {}
-void Nenhyo::Command1_Click() {}
-void Ttsttb::nenmatu_Click() {}
+void Nenhyo::Form_Load() { g.placeby(*this, 150, 150); }
+
+void Nenhyo::Option1_Click(int index) { g.s.yearendshow = index; }
+
+void Nenhyo::Command1_Click() {
+  g.Form1.enabled = true;
+  g.timeron(*g.Form1.Timer1, true);
+  g.timeron(*g.Form1.Timer2, true);
+  g.show(g.Form1);
+  g.activate(g.Form1);
+  g.unload(*this);
+}
+
+void Ttsttb::nenmatu_Click() {
+  g.show(g.nenhyo);
+  enabled = false;
+}
 
 }  // namespace zen

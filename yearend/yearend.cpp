@@ -1,9 +1,66 @@
-// The year end and the rank display.
+// The year end, run by the tick when the chart is full, and the rank display of every tick.
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace zen {
 
-void Game::yearend() {}
-void Game::showrank() {}
+void Game::yearend() {
+  // The year's gain, dollars valued at TTB, against 0.1 % of the base per year of play.
+  // The quotients come first, as the rates are defined: year / 1000 is the year's rate.
+  const double profit = Int(s.yenheld + s.dollarheld * s.ttbrate - s.yearbase);
+  const double requiredprofit = s.yearbase * (s.year / 1000.0);
+  if (profit < requiredprofit) {
+    msgbox("規定の運用益を得ることができませんでした。");
+    showfired("");
+    // A dismissed player gets no salary notice; the rest of the year end still runs.
+    s.yearendshow = 0;
+  }
+
+  s.salary = Int(profit * (s.year / 1000.0) / 20000) * 10000;
+  Form1.nenbo1->caption = "\\" + numtext(s.salary);
+  if (s.yearendshow == 1 && s.year < 10) {
+    msgbox("あなたの来年の年俸は、\\" + numtext(s.salary) + "です。");
+    msgbox("１年間ご苦労様でした。来年もよい年でありますように。");
+  }
+
+  // Next year's base is taken before the loan is collected, so it still holds the repayment.
+  s.yearbase = s.yenheld + s.dollarheld * s.ttbrate;
+
+  chartclear();
+  s.chartx = 0;
+
+  if (s.loan > 0) {
+    s.yenheld -= s.loan;
+    s.loan = 0;
+  }
+  // Yen left negative (by the loan or by a forward contract) are paid with dollars sold at
+  // TTS; the floor rounds the dollars taken up. The dollars may go negative here, which the
+  // bankruptcy check of this same tick then sees.
+  if (s.yenheld < 0) {
+    const double shortfall = -s.yenheld;
+    s.dollarheld = Int(s.dollarheld - shortfall / s.ttsrate);
+    s.yenheld = 0;
+  }
+  showen();
+  showdoru();
+  showttl();
+
+  s.year += 1;
+  Form1.nenhyouji->caption = std::to_string(s.year) + "年目";
+  if (s.year == 10) msgbox("９年間ご苦労様でした。あと１年です。");
+  if (s.year == 11) tenyearend();
+}
+
+void Game::showrank() {
+  static const char* const ranks[10] = {"初段", "二段", "三段", "四段", "五段",
+                                        "六段", "七段", "八段", "準師範", "師範"};
+  static const double thresholds[10] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+  const int p = (11 - s.year) * (s.level + 1);
+  const double r = p / 50.0;
+  // The last threshold passed wins; one exactly met is not passed. Past the tenth year none
+  // passes and the rank stays as it was.
+  for (int k = 0; k < 10; ++k)
+    if (r > thresholds[k]) Form1.dani->caption = ranks[k];
+}
 
 }  // namespace zen

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 namespace zen {
 namespace {
@@ -65,6 +67,31 @@ TEST(Numbers, ReadsWhatTheFileHolds) {
   }
   double v;
   EXPECT_FALSE(parsenum(std::string(400, '9'), v)) << "overflows to infinity";
+}
+
+}  // namespace
+}  // namespace zen
+
+namespace zen {
+namespace {
+
+// Qt sets the process locale from the desktop; a decimal comma must never reach the texts.
+TEST(Numbers, IgnoreTheProcessLocale) {
+  const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+  std::string keep = saved ? saved : "C";
+  bool found = false;
+  for (const char* l : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "ru_RU.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, l)) {
+      found = true;
+      break;
+    }
+  if (!found) GTEST_SKIP() << "no decimal-comma locale installed";
+  double v = 0;
+  EXPECT_EQ(numtext(101.57), "101.57");
+  EXPECT_EQ(filenum(-0.5), "-.5 ");
+  EXPECT_TRUE(parsenum(" 101.57 ", v));
+  EXPECT_EQ(v, 101.57);
+  std::setlocale(LC_NUMERIC, keep.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,231 @@
+// The save file's codec: lines, numbers in the file form, CP932 texts, and the range of each value.
+#include "persist/savefile.h"
+
+#include <charconv>
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/numbers.h"
+
+namespace zen {
+namespace {
+
+constexpr int kFixedLines = 13;
+constexpr int kReservedLine = 3;
+
+// Converts between UTF-8 and CP932 with the C library. CP932 rather than SHIFT_JIS: the game's
+// texts use characters such as "－" that only the Windows code page maps. Fails on any byte
+// sequence that has no counterpart, so nothing is silently replaced.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  bool operator()(std::string_view in, std::string& out) {
+    if (!ok()) return false;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh start after an earlier failure
+    out.assign(in.size() * 2 + 16, '\0');
+    char* src = const_cast<char*>(in.data());  // iconv's interface; it does not write through it
+    std::size_t srcleft = in.size();
+    char* dst = out.data();
+    std::size_t dstleft = out.size();
+    bool good = true;
+    while (srcleft > 0) {
+      if (iconv(cd_, &src, &srcleft, &dst, &dstleft) != static_cast<std::size_t>(-1)) continue;
+      if (errno != E2BIG) {
+        good = false;
+        break;
+      }
+      std::size_t used = out.size() - dstleft;
+      out.resize(out.size() * 2);
+      dst = out.data() + used;
+      dstleft = out.size() - used;
+    }
+    out.resize(out.size() - dstleft);
+    return good;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// A number of the file: the plain decimal forms the writer produces (5, -5, 101.57, .5, -.5)
+// with spaces around them, and the exponent form the same conversion falls back to for very
+// small or very large magnitudes (-4.54747350886464E-13): a chart height a hair off zero or a
+// residue of yen is written that way, and such a game must load again.
+bool readnum(const std::string& line, double& out) {
+  if (parsenum(line, out)) return true;
+  std::size_t e = line.find_first_of("Ee");
+  if (e == std::string::npos) return false;
+  double mantissa;
+  if (e == 0 || line[e - 1] == ' ' || !parsenum(line.substr(0, e), mantissa)) return false;
+  std::size_t i = e + 1, end = line.size();
+  while (end > i && line[end - 1] == ' ') --end;
+  if (i < end && (line[i] == '+' || line[i] == '-')) ++i;
+  if (i == end) return false;
+  for (std::size_t k = i; k < end; ++k)
+    if (line[k] < '0' || line[k] > '9') return false;
+  std::size_t b = line.find_first_not_of(' ');
+  std::string t = line.substr(b, end - b);
+  if (t[0] == '+') t.erase(0, 1);
+  double v = 0;
+  auto res = std::from_chars(t.data(), t.data() + t.size(), v);  // locale-independent, unlike strtod
+  if (res.ec != std::errc() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool whole(double v) { return std::floor(v) == v; }
+
+// What is wrong with the value of a numbered line, or nothing.
+const char* fault(int line, double v) {
+  if (!std::isfinite(v)) return "not a finite number";
+  switch (line) {
+    case 2:
+      if (!whole(v) || v < 0 || v > 4) return "level outside 0..4";
+      break;
+    case 5:
+      if (!whole(v) || v < 1 || v > 10) return "year outside 1..10";
+      break;
+    case 9:
+      if (!whole(v)) return "dollars not whole";
+      break;
+    case 10:
+      if (!whole(v) || v < 0 || v > 5640 || std::fmod(v, 20) != 0) return "chart position not a multiple of 20 in 0..5640";
+      break;
+    case 13:
+      if (!whole(v) || v < 0) return "contract count not a whole number of at least 0";
+      break;
+  }
+  return nullptr;
+}
+
+// The numbers of lines 1 to 13 in file order; index 2, line 3, is the reserved text.
+std::array<double, kFixedLines> numbers(const SaveData& d) {
+  return {d.yearbase, static_cast<double>(d.level), 0, d.principal, static_cast<double>(d.year),
+          d.ttsrate,  d.ttbrate, d.yenheld, d.dollarheld, d.chartx, d.ttsy, d.loan,
+          static_cast<double>(d.contracts.size())};
+}
+
+// A text as the reader takes it: without leading spaces, and without one pair of double quotes
+// around it.
+std::string readtext(std::string_view line) {
+  std::size_t b = line.find_first_not_of(' ');
+  line = b == std::string_view::npos ? std::string_view{} : line.substr(b);
+  if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
+  return std::string(line);
+}
+
+// A text as the writer puts it. The game's own texts go out as they are; only a text that the
+// reader would change (one kept from a hand-edited file, with leading spaces or quotes around
+// it) is put in quotes, so it comes back exactly.
+std::string writetext(const std::string& text) {
+  bool altered = (!text.empty() && text.front() == ' ') ||
+                 (text.size() >= 2 && text.front() == '"' && text.back() == '"');
+  return altered ? "\"" + text + "\"" : text;
+}
+
+Decoded failure(int line, std::string why) {
+  Decoded r;
+  r.line = line;
+  r.error = std::move(why);
+  return r;
+}
+
+}  // namespace
+
+std::optional<std::string> encode(const SaveData& d) {
+  std::string out;
+  const auto v = numbers(d);
+  for (int line = 1; line <= kFixedLines; ++line) {
+    if (line == kReservedLine) {
+      if (d.reserved3.find('\n') != std::string::npos) return std::nullopt;
+      out += writetext(d.reserved3);
+    } else {
+      double x = v[static_cast<std::size_t>(line - 1)];
+      if (fault(line, x)) return std::nullopt;
+      out += filenum(x);
+    }
+    out += "\r\n";
+  }
+  Converter to932("CP932", "UTF-8");
+  for (const std::string& entry : d.contracts) {
+    std::string bytes;
+    if (!to932(entry, bytes) || bytes.find('\n') != std::string::npos) return std::nullopt;
+    out += writetext(bytes);
+    out += "\r\n";
+  }
+  if (out.size() > kSaveFileMax) return std::nullopt;  // the reader would refuse it
+  return out;
+}
+
+Decoded decode(std::string_view bytes) {
+  if (bytes.size() > kSaveFileMax) return failure(0, "larger than 1 MiB");
+  // Lines end at LF, with or without a CR before it; the last line may lack its end.
+  std::vector<std::string_view> lines;
+  for (std::size_t b = 0; b < bytes.size();) {
+    std::size_t e = bytes.find('\n', b);
+    std::size_t next = e == std::string_view::npos ? bytes.size() : e + 1;
+    if (e == std::string_view::npos) e = bytes.size();
+    std::string_view l = bytes.substr(b, e - b);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    lines.push_back(l);
+    b = next;
+  }
+  if (lines.size() < kFixedLines) return failure(static_cast<int>(lines.size()) + 1, "the file ends early");
+
+  std::array<double, kFixedLines> v{};
+  SaveData d;
+  for (int line = 1; line <= kFixedLines; ++line) {
+    std::string_view text = lines[static_cast<std::size_t>(line - 1)];
+    if (line == kReservedLine) {
+      d.reserved3 = readtext(text);
+      continue;
+    }
+    double x;
+    if (!readnum(std::string(text), x)) return failure(line, "not a number");
+    if (const char* why = fault(line, x)) return failure(line, why);
+    v[static_cast<std::size_t>(line - 1)] = x;
+  }
+  d.yearbase = v[0];
+  d.level = static_cast<int>(v[1]);
+  d.principal = v[3];
+  d.year = static_cast<int>(v[4]);
+  d.ttsrate = v[5];
+  d.ttbrate = v[6];
+  d.yenheld = v[7];
+  d.dollarheld = v[8];
+  d.chartx = v[9];
+  d.ttsy = v[10];
+  d.loan = v[11];
+  // Compared as a double: a count too large for any integer type simply finds too few lines.
+  const double count = v[12];
+  const std::size_t available = lines.size() - kFixedLines;
+  if (count > static_cast<double>(available))
+    return failure(kFixedLines + static_cast<int>(available) + 1, "the file ends before its last contract");
+  const auto n = static_cast<std::size_t>(count);
+  Converter from932("UTF-8", "CP932");
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string entry;
+    if (!from932(readtext(lines[kFixedLines + i]), entry))
+      return failure(kFixedLines + static_cast<int>(i) + 1, "not CP932 text");
+    d.contracts.push_back(std::move(entry));
+  }
+  // Lines after the last contract are not part of the game; they are ignored, as a reader
+  // that stops after its count would.
+  Decoded r;
+  r.data = std::move(d);
+  return r;
+}
+
+}  // namespace zen

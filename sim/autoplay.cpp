@@ -1,0 +1,217 @@
+// Autoplay: one whole game from "新規ゲーム" to the end of the program, many games on all
+// cores, and the outcome report.
+#include "sim/autoplay.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <thread>
+
+#include "core/numbers.h"
+
+namespace zen::sim {
+
+std::string_view outcomename(Outcome o) {
+  switch (o) {
+    case Outcome::Goal: return "6000oku";
+    case Outcome::Bankrupt: return "bankrupt";
+    case Outcome::Customers: return "customers";
+    case Outcome::Profit: return "profit";
+    case Outcome::TenYears: return "tenyears";
+    case Outcome::Unfinished: return "unfinished";
+  }
+  return "";
+}
+
+Answer Player::answer(std::string_view, std::string_view, Buttons b) {
+  return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+}
+
+std::uint64_t gameseed(std::uint64_t s, std::uint64_t i) { return Rng::mix(Rng::mix(s) ^ (i * 0x9E3779B97F4A7C15ULL)); }
+
+namespace {
+
+// The first message of each ending names it.
+bool endingof(std::string_view text, Outcome& o) {
+  if (text == "6000億円達成おめでとうございます。") o = Outcome::Goal;
+  else if (text == "破産です。出直しでください。") o = Outcome::Bankrupt;
+  else if (text == "お客様のチェックが入りました") o = Outcome::Customers;
+  else if (text == "規定の運用益を得ることができませんでした。") o = Outcome::Profit;
+  else if (text == "１０年が経過しました。ご苦労様です。") o = Outcome::TenYears;
+  else return false;
+  return true;
+}
+
+// Clicks through whatever ending window is open, as a player would, up to Quit.
+void clickthrough(Driver& d) {
+  Game& g = d.game;
+  if (g.ending.loaded && g.ending.visible) {
+    d.click("ending.Command1");
+    return;
+  }
+  for (Window* w : {static_cast<Window*>(&g.end6000), static_cast<Window*>(&g.end10nen), static_cast<Window*>(&g.kubi)}) {
+    if (!w->loaded || !w->visible) continue;
+    Control* b = w->find("Command1");
+    if (b && g.refusal(*w, *b) == Refusal::None) {
+      d.click(w->name + ".Command1");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+GameResult playgame(const PlayOptions& o) {
+  Driver d(o.transcript, Rng::mix(o.seed) % 86400000ULL);
+  d.game.rng.setSalt(Rng::mix(o.seed ^ 0x5A454E49ULL));
+  std::unique_ptr<Player> player = makeplayer(o.strategy, Rng::mix(o.seed + 1));
+  if (!player) player = makeplayer("idle", 0);
+  GameResult r;
+  bool over = false;
+  d.port.chooser = [&](std::string_view t, std::string_view x, Buttons b) { return player->answer(t, x, b); };
+  d.port.onmsgbox = [&](std::string_view, std::string_view text, Answer) {
+    Outcome oc;
+    if (over || !endingof(text, oc)) return;
+    over = true;
+    r.outcome = oc;
+    r.year = std::min(d.game.s.year, 10);
+    r.endtick = r.ticks + 1;  // the ending fires inside a tick, counted once it returns
+  };
+  d.port.afterfire = [&](const std::string& key) {
+    if (key != "Form1.Timer1") return;
+    ++r.ticks;
+    if (o.check) o.check(d, r, true);
+  };
+
+  d.start();
+  d.port.answers.push_back(Answer::Yes);
+  d.click("Form1.hajime");
+  d.click("levelset.Option1(" + std::to_string(std::clamp(o.level, 0, 4)) + ")");
+  d.click("levelset.Command1");
+
+  // Ten years at the slowest speed take under two hours of game clock; a player who keeps the
+  // market paused for longer than this does not finish.
+  constexpr std::uint64_t kLimit = 6ULL * 3600 * 1000;
+  int afterwards = o.keepclicking ? 40 : 0;  // steps of clicking after an ending
+  const std::uint64_t until = d.port.now + kLimit;
+  while (!d.game.ended && d.port.now < until) {
+    if (!over)
+      player->act(d);
+    else if (afterwards > 0) {
+      --afterwards;
+      player->act(d);
+    } else {
+      clickthrough(d);
+    }
+    if (d.game.ended) break;
+    d.wait(static_cast<std::uint64_t>(std::clamp(d.game.s.tickinterval, 100, 2000)));
+  }
+  const GameState& s = d.game.s;
+  r.total = Int(s.dollarheld * s.ttbrate) + s.yenheld;
+  if (!over) r.year = std::min(s.year, 10);
+  if (o.check) o.check(d, r, false);
+  return r;
+}
+
+std::vector<StudyCell> runstudy(const std::vector<int>& levels, const std::vector<std::string>& strats,
+                                std::uint64_t n, std::uint64_t seed, unsigned threads) {
+  std::vector<StudyCell> cells;
+  for (int l : levels)
+    for (const std::string& st : strats) cells.push_back({l, st, std::vector<GameResult>(n)});
+  const std::uint64_t total = n * cells.size();
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  std::atomic<std::uint64_t> next{0};
+  auto work = [&] {
+    for (std::uint64_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < total;) {
+      StudyCell& c = cells[k / n];
+      const std::uint64_t i = k % n;
+      PlayOptions o;
+      o.level = c.level;
+      o.strategy = c.strategy;
+      o.seed = gameseed(seed, i);
+      c.games[i] = playgame(o);  // each game owns its slot: nothing else is shared
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  return cells;
+}
+
+namespace {
+
+struct Stats {
+  double share[kOutcomes] = {};
+  double total[3] = {};  // p10, median, p90
+  double year[3] = {};
+};
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  std::size_t k = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+  return v[std::clamp<std::size_t>(k, 1, v.size()) - 1];
+}
+
+Stats stats(const StudyCell& c) {
+  Stats s;
+  std::vector<double> totals, years;
+  for (const GameResult& g : c.games) {
+    s.share[static_cast<int>(g.outcome)] += 1;
+    totals.push_back(g.total);
+    years.push_back(g.year);
+  }
+  const double n = std::max<double>(1, static_cast<double>(c.games.size()));
+  for (double& x : s.share) x = 100 * x / n;
+  const double ps[3] = {0.1, 0.5, 0.9};
+  for (int i = 0; i < 3; ++i) {
+    s.total[i] = percentile(totals, ps[i]);
+    s.year[i] = percentile(years, ps[i]);
+  }
+  return s;
+}
+
+std::string fixed(double v, int decimals) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.*f", decimals, v);
+  return b;
+}
+
+}  // namespace
+
+void report(std::ostream& out, const std::vector<StudyCell>& cells) {
+  // Shares in percent; totals in 億円 (10^8 yen).
+  const char* head =
+      "level strategy   games   6000oku bankrupt customers  profit tenyears unfinished"
+      "   total p10   median      p90   year p10 med p90\n";
+  out << head;
+  for (const StudyCell& c : cells) {
+    Stats s = stats(c);
+    char line[512];
+    std::snprintf(line, sizeof line, "%5d %-9s %6zu  %7s%% %7s%% %8s%% %6s%% %7s%% %8s%%  %10s %8s %8s   %8.0f %3.0f %3.0f\n",
+                  c.level, c.strategy.c_str(), c.games.size(), fixed(s.share[0], 1).c_str(),
+                  fixed(s.share[1], 1).c_str(), fixed(s.share[2], 1).c_str(), fixed(s.share[3], 1).c_str(),
+                  fixed(s.share[4], 1).c_str(), fixed(s.share[5], 1).c_str(), fixed(s.total[0] / 1e8, 0).c_str(),
+                  fixed(s.total[1] / 1e8, 0).c_str(), fixed(s.total[2] / 1e8, 0).c_str(), s.year[0], s.year[1],
+                  s.year[2]);
+    out << line;
+  }
+}
+
+void reportcsv(std::ostream& out, const std::vector<StudyCell>& cells) {
+  out << "level,strategy,games,goal,bankrupt,customers,profit,tenyears,unfinished,"
+         "total_p10,total_median,total_p90,year_p10,year_median,year_p90\n";
+  for (const StudyCell& c : cells) {
+    Stats s = stats(c);
+    out << c.level << "," << c.strategy << "," << c.games.size();
+    for (double x : s.share) out << "," << fixed(x, 2);
+    for (double x : s.total) out << "," << numtext(x);
+    for (double x : s.year) out << "," << numtext(x);
+    out << "\n";
+  }
+}
+
+}  // namespace zen::sim

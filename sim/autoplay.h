@@ -1,0 +1,75 @@
+// Autoplay: whole games played headless by simple player strategies, many at once, for the
+// balance study and the monkey test.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/driver.h"
+
+namespace zen::sim {
+
+enum class Outcome { Goal, Bankrupt, Customers, Profit, TenYears, Unfinished };
+constexpr int kOutcomes = 6;
+std::string_view outcomename(Outcome o);
+
+struct GameResult {
+  Outcome outcome = Outcome::Unfinished;
+  double total = 0;        // yen + Int(dollars × TTB) when the game ended
+  int year = 0;            // the game year in which it ended (1..10)
+  std::uint64_t ticks = 0; // market ticks played
+  std::uint64_t endtick = 0;  // the tick in which the ending fired; no tick may follow it
+};
+
+// A player acts only as a script can: clicks, scrolls and answers to message boxes, reading
+// only what the driver's `get` reads.
+class Player {
+ public:
+  virtual ~Player() = default;
+  // Called once per market step while the game runs (about once a tick).
+  virtual void act(Driver& d) = 0;
+  // Answers a message box; the default takes its first button, as an unscripted box does.
+  virtual Answer answer(std::string_view title, std::string_view text, Buttons b);
+};
+
+const std::vector<std::string>& strategies();  // idle, random, forward, trend
+// The player of a strategy, with its own random generator seeded by `seed`; null if unknown.
+std::unique_ptr<Player> makeplayer(std::string_view strategy, std::uint64_t seed);
+
+// The seed of game i of a run with seed s: any single game can be replayed from it.
+std::uint64_t gameseed(std::uint64_t s, std::uint64_t i);
+
+struct PlayOptions {
+  int level = 0;
+  std::string strategy = "idle";
+  std::uint64_t seed = 0;
+  std::ostream* transcript = nullptr;   // the game's transcript, as a script's would be
+  // Called after every market tick (aftertick true) and once at the end of the game (false);
+  // the monkey test checks its invariants here.
+  std::function<void(Driver&, const GameResult&, bool aftertick)> check;
+  bool keepclicking = false;            // the random player goes on clicking after an ending
+};
+
+// Plays one whole game from "新規ゲーム" to the end of the program.
+GameResult playgame(const PlayOptions& o);
+
+// One cell of the study: n games of one level and strategy.
+struct StudyCell {
+  int level;
+  std::string strategy;
+  std::vector<GameResult> games;
+};
+
+// Plays n games for each level and strategy on `threads` threads (0: all cores).
+std::vector<StudyCell> runstudy(const std::vector<int>& levels, const std::vector<std::string>& strategies,
+                                std::uint64_t n, std::uint64_t seed, unsigned threads);
+
+// The outcome table, aligned for a terminal; and the same as CSV.
+void report(std::ostream& out, const std::vector<StudyCell>& cells);
+void reportcsv(std::ostream& out, const std::vector<StudyCell>& cells);
+
+}  // namespace zen::sim

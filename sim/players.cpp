@@ -1,0 +1,150 @@
+// The autoplayer's strategies. Each acts only through clicks and answers, and reads only what
+// a script's `get` reads.
+#include <algorithm>
+#include <array>
+
+#include "core/rng.h"
+#include "sim/autoplay.h"
+
+namespace zen::sim {
+
+namespace {
+
+bool shown(const Window& w) { return w.loaded && w.visible; }
+
+// Never acts: the baseline.
+class Idle : public Player {
+ public:
+  void act(Driver&) override {}
+};
+
+// Random clicks among the controls a player could reach, random scrolls and random answers.
+// The file commands are left out: autoplayed games run side by side in one directory.
+class Random : public Player {
+ public:
+  explicit Random(std::uint64_t seed) { rng_.seed(seed); }
+
+  void act(Driver& d) override {
+    if (rng_.Rnd() < 0.6) return;  // a player does not click on every tick
+    Game& g = d.game;
+    targets_.clear();
+    for (Window* w : g.windows()) {
+      if (!shown(*w) || !w->enabled) continue;
+      for (Control& c : w->controls) {
+        if (!(c.click || (c.kind == Kind::HScroll && c.change)) || c.kind == Kind::Timer) continue;
+        if (w == &g.Form1 && (c.name == "dataload" || c.name == "datasave" || c.name == "hoshuu" ||
+                              c.name == "owari"))
+          continue;
+        if (g.refusal(*w, c) != Refusal::None) continue;
+        targets_.push_back({w, &c});
+      }
+    }
+    if (targets_.empty()) return;
+    auto [w, c] = targets_[pick(targets_.size())];
+    const std::string name = w->name + "." + c->key();
+    if (c->kind == Kind::HScroll)
+      d.scroll(name, c->min + static_cast<int>(pick(static_cast<std::size_t>(c->max - c->min + 1))));
+    else
+      d.click(name);
+  }
+
+  Answer answer(std::string_view, std::string_view, Buttons b) override {
+    bool first = rng_.Rnd() < 0.5;
+    switch (b) {
+      case Buttons::Ok: return Answer::Ok;
+      case Buttons::OkCancel: return first ? Answer::Ok : Answer::Cancel;
+      case Buttons::YesNo: return first ? Answer::Yes : Answer::No;
+    }
+    return Answer::Ok;
+  }
+
+ private:
+  std::size_t pick(std::size_t n) { return static_cast<std::size_t>(rng_.Rnd() * static_cast<double>(n)); }
+  Rng rng_;
+  std::vector<std::pair<Window*, Control*>> targets_;
+};
+
+// Books forward dollar buys whenever the band and the deposit allow, and sells dollars when the
+// yen run short. The deposit allows a booking when the yen cover it and the total left after it
+// stays clear of the customers' 60 % check (deposits do not count in the total).
+class Forward : public Player {
+ public:
+  void act(Driver& d) override {
+    const GameState& s = d.game.s;
+    constexpr double kDeposit = 3000000000.0;
+    if (s.yenheld < kDeposit && s.dollarheld > 105000) {
+      d.click("Form1.allsale");
+      return;
+    }
+    const double total = s.yenheld + s.dollarheld * s.ttbrate;
+    if (s.ttsrate > 85 && s.ttsrate < 115 && s.yenheld >= kDeposit && total - kDeposit > 0.7 * s.principal) {
+      d.click("Form1.sakimono");
+      if (!shown(d.game.yoyaku)) return;
+      d.click("yoyaku.Option1(1)");
+      d.port.answers.push_back(Answer::Ok);
+      d.click("yoyaku.okok");
+      d.click("yoyaku.Command1");
+    }
+  }
+};
+
+// Buys dollars after a run of rising ticks and sells after a run of falling ones; borrows at the
+// start of a year; once the year's required profit is made in its last months, it locks it in.
+class Trend : public Player {
+ public:
+  void act(Driver& d) override {
+    const GameState& s = d.game.s;
+    if (s.chartx == lastx_) return;  // one decision per tick
+    lastx_ = s.chartx;
+    if (s.ttsrate > last_) ++up_, down_ = 0;
+    if (s.ttsrate < last_) ++down_, up_ = 0;
+    last_ = s.ttsrate;
+
+    if (s.year != borrowedyear_ && s.chartx <= 40) {
+      borrowedyear_ = s.year;
+      for (int i = 0; i < kLoans; ++i) {
+        const double before = s.loan;
+        d.port.answers.push_back(Answer::Ok);
+        d.click("Form1.kariire");
+        d.port.answers.clear();  // a refusal takes its own OK; drop the unused one
+        if (s.loan == before) break;
+      }
+    }
+    const double profit = s.yenheld + s.dollarheld * s.ttbrate - s.yearbase;
+    const double required = s.yearbase * (s.year / 1000.0);
+    if (s.chartx > 4700 && profit >= required) {  // November and December
+      if (s.dollarheld > 105000) d.click("Form1.allsale");
+      return;
+    }
+    if (up_ >= kRun && s.yenheld >= s.ttsrate * 100000) {
+      d.click("Form1.allbuy");
+      up_ = 0;
+    } else if (down_ >= kRun && s.dollarheld > 105000) {
+      d.click("Form1.allsale");
+      down_ = 0;
+    }
+  }
+
+ private:
+  static constexpr int kRun = 3;
+  static constexpr int kLoans = 3;
+  double lastx_ = -1, last_ = 0;
+  int up_ = 0, down_ = 0, borrowedyear_ = 0;
+};
+
+}  // namespace
+
+const std::vector<std::string>& strategies() {
+  static const std::vector<std::string> names = {"idle", "random", "forward", "trend"};
+  return names;
+}
+
+std::unique_ptr<Player> makeplayer(std::string_view strategy, std::uint64_t seed) {
+  if (strategy == "idle") return std::make_unique<Idle>();
+  if (strategy == "random") return std::make_unique<Random>(seed);
+  if (strategy == "forward") return std::make_unique<Forward>();
+  if (strategy == "trend") return std::make_unique<Trend>();
+  return nullptr;
+}
+
+}  // namespace zen::sim

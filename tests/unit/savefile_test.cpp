@@ -1,0 +1,281 @@
+// The save file's codec: exact bytes, round trips, the reading rules and every kind of damage.
+#include "persist/savefile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace zen {
+namespace {
+
+// 2年7月に$１０億を72.03円/$のレートで買います。 in CP932, character by character.
+const std::string kBuyLine932 =
+    "2" "\x94\x4e" "7" "\x8c\x8e" "\x82\xc9" "$" "\x82\x50" "\x82\x4f" "\x89\xad" "\x82\xf0" "72.03"
+    "\x89\x7e" "/$" "\x82\xcc" "\x83\x8c" "\x81\x5b" "\x83\x67" "\x82\xc5" "\x94\x83" "\x82\xa2" "\x82\xdc"
+    "\x82\xb7" "\x81\x42";
+const std::string kBuyLine = "2年7月に$１０億を72.03円/$のレートで買います。";
+const std::string kSellLine = "3年1月に$１０億を70.1円/$のレートで売ります。";
+
+SaveData newgame(double money) {
+  SaveData d;
+  d.yearbase = d.principal = d.yenheld = money;
+  d.level = 0;
+  d.year = 1;
+  d.ttsrate = 100.05;
+  d.ttbrate = 96.05;
+  d.dollarheld = 1005000;
+  return d;
+}
+
+// A sound file in the form the program writes, to be damaged line by line.
+std::vector<std::string> soundlines() {
+  return {" 300000000000 ", " 2 ", "", " 300000000000 ", " 4 ", " 101.57 ", " 99.57 ",
+          " 250000000000 ", "-1500000 ", " 5640 ", "-37.4 ", " 10000000000 ", " 2 ",
+          kBuyLine932, kBuyLine932};
+}
+
+std::string join(const std::vector<std::string>& lines, const char* end = "\r\n") {
+  std::string s;
+  for (const std::string& l : lines) s += l + end;
+  return s;
+}
+
+TEST(SaveFile, NewGameSavedAtOnce) {
+  std::optional<std::string> bytes = encode(newgame(500000000000));
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes,
+            " 500000000000 \r\n"  // yearbase
+            " 0 \r\n"             // level
+            "\r\n"                // reserved, empty for a new game
+            " 500000000000 \r\n"  // principal
+            " 1 \r\n"             // year
+            " 100.05 \r\n"
+            " 96.05 \r\n"
+            " 500000000000 \r\n"  // yen
+            " 1005000 \r\n"       // dollars
+            " 0 \r\n"             // chartx
+            " 0 \r\n"             // ttsy
+            " 0 \r\n"             // loan
+            " 0 \r\n");           // no contracts, nothing after line 13
+}
+
+TEST(SaveFile, ContractsAndSignsInTheFileForm) {
+  SaveData d = newgame(300000000000);
+  d.level = 2;
+  d.year = 4;
+  d.ttsrate = 101.57;
+  d.yenheld = .5;
+  d.dollarheld = -1500000;
+  d.chartx = 5640;
+  d.ttsy = -37.4;
+  d.loan = 10000000000;
+  d.contracts = {kBuyLine, kSellLine, kBuyLine};
+  std::optional<std::string> bytes = encode(d);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->substr(0, bytes->find(kBuyLine932)),
+            " 300000000000 \r\n 2 \r\n\r\n 300000000000 \r\n 4 \r\n 101.57 \r\n 96.05 \r\n .5 \r\n"
+            "-1500000 \r\n 5640 \r\n-37.4 \r\n 10000000000 \r\n 3 \r\n");
+  EXPECT_EQ(std::count(bytes->begin(), bytes->end(), '\n'), 16);
+  EXPECT_NE(bytes->find(kBuyLine932 + "\r\n"), std::string::npos);
+
+  Decoded back = decode(*bytes);
+  ASSERT_TRUE(back.data) << back.error;
+  EXPECT_EQ(*back.data, d);
+  EXPECT_EQ(back.data->contracts, (std::vector<std::string>{kBuyLine, kSellLine, kBuyLine}));
+}
+
+TEST(SaveFile, OddValuesComeBack) {
+  const double values[] = {123456789012.345,  // 15 significant digits
+                           .5, -.5, -1500000, 0, 99.99, 1e-7,
+                           -4.547473508864641e-13,  // a chart height a hair off zero: written with an exponent
+                           98765432109876.5, 2e15};
+  for (double v : values) {
+    SaveData d = newgame(v);
+    d.ttsy = v;
+    d.loan = -v;
+    std::optional<std::string> bytes = encode(d);
+    ASSERT_TRUE(bytes) << v;
+    Decoded back = decode(*bytes);
+    ASSERT_TRUE(back.data) << v << ": " << back.error;
+    // Fifteen significant digits survive exactly; the rest is rounded as the writer rounds it.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    const double want = std::strtod(buf, nullptr);
+    EXPECT_EQ(back.data->yenheld, want) << v;
+    EXPECT_EQ(back.data->ttsy, want) << v;
+    EXPECT_EQ(back.data->loan, v == 0 ? 0 : -want) << v;
+    EXPECT_EQ(encode(*back.data), bytes) << "a second save writes the same bytes";
+  }
+  // More than fifteen digits come back rounded to fifteen.
+  SaveData d = newgame(1234567890.1234567);
+  Decoded back = decode(*encode(d));
+  ASSERT_TRUE(back.data);
+  EXPECT_EQ(back.data->yenheld, 1234567890.12346);
+}
+
+TEST(SaveFile, ReservedLineKeptByteForByte) {
+  // Bytes that are no CP932 at all: a lead byte before a space, a lone trail byte, an
+  // unassigned byte, a lead byte at the very end.
+  const std::string odd = "\x81 \x7f\xa0\xfd" "abc\x82";
+  std::vector<std::string> lines = soundlines();
+  lines[2] = odd;
+  std::string file = join(lines);
+  Decoded d = decode(file);
+  ASSERT_TRUE(d.data) << d.error;
+  EXPECT_EQ(d.data->reserved3, odd);
+  EXPECT_EQ(encode(*d.data), file) << "loaded and saved again, the file is unchanged";
+}
+
+TEST(SaveFile, TextsTheReaderWouldAlterGoOutQuoted) {
+  for (const std::string t : {" x", "\"x\"", "\"\"", "  \" ", "\"", "a\"b", "x\r"}) {
+    SaveData d = newgame(1);
+    d.reserved3 = t;
+    d.contracts = {t};
+    Decoded back = decode(*encode(d));
+    ASSERT_TRUE(back.data) << t;
+    EXPECT_EQ(back.data->reserved3, t);
+    EXPECT_EQ(back.data->contracts, std::vector<std::string>{t});
+  }
+}
+
+TEST(SaveFile, ReadingRules) {
+  // LF alone, spaces around numbers and none, the forms 5, -5, .5, -.5, quoted texts, texts
+  // with leading spaces, lines after the last contract, and no end after the very last line.
+  std::string file =
+      "1234.5\n 2\n   \"kept\"\n  300 \n4\n.5\n-.5\n-5\n 5 \n 20\n-0.25\n0\r\n 3 \n"
+      "  " + kBuyLine932 + "\n\"" + kBuyLine932 + "\"\r\n   \"" + kBuyLine932 + "\"\nanything\nat all";
+  Decoded d = decode(file);
+  ASSERT_TRUE(d.data) << d.line << ": " << d.error;
+  const SaveData& s = *d.data;
+  EXPECT_EQ(s.yearbase, 1234.5);
+  EXPECT_EQ(s.level, 2);
+  EXPECT_EQ(s.reserved3, "kept");
+  EXPECT_EQ(s.principal, 300);
+  EXPECT_EQ(s.year, 4);
+  EXPECT_EQ(s.ttsrate, .5);
+  EXPECT_EQ(s.ttbrate, -.5);
+  EXPECT_EQ(s.yenheld, -5);
+  EXPECT_EQ(s.dollarheld, 5);
+  EXPECT_EQ(s.chartx, 20);
+  EXPECT_EQ(s.ttsy, -.25);
+  EXPECT_EQ(s.loan, 0);
+  EXPECT_EQ(s.contracts, (std::vector<std::string>{kBuyLine, kBuyLine, kBuyLine}));
+
+  std::string last = join(soundlines());
+  last.erase(last.size() - 2);
+  Decoded nolineend = decode(last);
+  ASSERT_TRUE(nolineend.data) << nolineend.error;
+  EXPECT_EQ(nolineend.data->contracts.back(), kBuyLine);
+}
+
+TEST(SaveFile, DamagedFilesAreRefused) {
+  ASSERT_TRUE(decode(join(soundlines())).data);
+  struct Case {
+    const char* what;
+    int line;               // the line to replace, 0: none
+    std::string text;       // its new text
+    int lines;              // lines kept, -1: all
+    int fault;              // the line reported
+  };
+  const Case cases[] = {
+      {"empty file", 0, "", 0, 1},
+      {"twelve lines", 0, "", 12, 13},
+      {"count promises more", 0, "", 14, 15},
+      {"count promises far more", 13, " 1E+300 ", -1, 16},
+      {"text for a number", 1, "abc", -1, 1},
+      {"empty number line", 4, "", -1, 4},
+      {"number with trailing text", 6, " 101.57 円", -1, 6},
+      {"two numbers on a line", 7, " 1 2 ", -1, 7},
+      {"a lone point", 8, " . ", -1, 8},
+      {"a quoted number", 8, "\"5\"", -1, 8},
+      {"hexadecimal", 8, "0x10", -1, 8},
+      {"level 5", 2, " 5 ", -1, 2},
+      {"level -1", 2, "-1 ", -1, 2},
+      {"level not whole", 2, " 1.5 ", -1, 2},
+      {"year 0", 5, " 0 ", -1, 5},
+      {"year 11", 5, " 11 ", -1, 5},
+      {"year not whole", 5, " 3.5 ", -1, 5},
+      {"dollars not whole", 9, " 1005000.5 ", -1, 9},
+      {"chartx not a multiple of 20", 10, " 30 ", -1, 10},
+      {"chartx past the end", 10, " 5660 ", -1, 10},
+      {"chartx negative", 10, "-20 ", -1, 10},
+      {"chartx not whole", 10, " 20.5 ", -1, 10},
+      {"count below 0", 13, "-1 ", -1, 13},
+      {"count not whole", 13, " 1.5 ", -1, 13},
+      {"infinite", 11, " 1E+999 ", -1, 11},
+      {"overflowing digits", 12, std::string(400, '9'), -1, 12},
+      {"not a number", 12, "NaN", -1, 12},
+      {"exponent without digits", 12, " 1E ", -1, 12},
+      {"contract not CP932", 14, "\x81 broken", -1, 14},
+      {"contract ends inside a character", 15, kBuyLine932 + "\x82", -1, 15},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = soundlines();
+    if (c.line) lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+    if (c.lines >= 0) lines.resize(static_cast<std::size_t>(c.lines));
+    Decoded d = decode(join(lines));
+    EXPECT_FALSE(d.data) << c.what;
+    EXPECT_EQ(d.line, c.fault) << c.what << ": " << d.error;
+    EXPECT_FALSE(d.error.empty()) << c.what;
+  }
+  std::string big = join(soundlines());
+  big += std::string(kSaveFileMax - big.size(), 'x');
+  EXPECT_TRUE(decode(big).data) << "exactly 1 MiB still loads";
+  big += 'x';
+  Decoded over = decode(big);
+  EXPECT_FALSE(over.data);
+  EXPECT_EQ(over.line, 0);
+}
+
+TEST(SaveFile, NothingIsWrittenThatCouldNotBeRead) {
+  auto refused = [](auto change) {
+    SaveData d = newgame(500000000000);
+    change(d);
+    return !encode(d).has_value();
+  };
+  EXPECT_TRUE(refused([](SaveData& d) { d.year = 11; }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.level = 5; }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.chartx = 5660; }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.dollarheld = 0.5; }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.yenheld = std::numeric_limits<double>::quiet_NaN(); }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.loan = std::numeric_limits<double>::infinity(); }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.reserved3 = "a\nb"; }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.contracts = {"two\nlines"}; }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.contracts = {"€ has no place in CP932"}; }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.contracts.assign(2, std::string(600000, 'x')); })) << "over 1 MiB";
+  EXPECT_FALSE(refused([](SaveData& d) { d.contracts = {"－ ～ ① ￢ \\ ~"}; })) << "the Windows code page's own";
+}
+
+// Inputs kept from fuzzing: each must either be refused or come back the same after a save.
+TEST(SaveFile, KeptFuzzInputs) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(ZEN_TEST_DATA) / "savefiles";
+  ASSERT_TRUE(fs::is_directory(dir));
+  int seen = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    std::ifstream f(e.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ++seen;
+    Decoded d = decode(bytes);
+    if (!d.data) {
+      EXPECT_FALSE(d.error.empty()) << e.path();
+      continue;
+    }
+    std::optional<std::string> saved = encode(*d.data);
+    ASSERT_TRUE(saved) << e.path();
+    Decoded again = decode(*saved);
+    ASSERT_TRUE(again.data) << e.path() << ": " << again.error;
+    EXPECT_EQ(encode(*again.data), saved) << e.path();
+  }
+  EXPECT_GT(seen, 0);
+}
+
+}  // namespace
+}  // namespace zen
