@@ -49,6 +49,26 @@ void drawSunken(QPainter& p, const QRect& r) {
 
 }  // namespace
 
+void ClickLabel::fit() {
+  QFont f = font();
+  f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  QFontMetricsF fm(f);
+  QRectF area = contentsRect();
+  const QString t = text();
+  bool oneLine = area.height() < 2 * fm.lineSpacing() && !t.contains(QLatin1Char('\n'));
+  setWordWrap(!oneLine);
+  qreal spacing = 0;
+  if (oneLine && t.size() > 1) {
+    qreal over = fm.horizontalAdvance(t) - area.width();
+    // At most a fifth of the font's size narrower a character; past that it is clipped.
+    if (over > 0) spacing = -std::min(over / (t.size() - 1) + 0.05, f.pixelSize() / 5.0);
+  }
+  if (font().letterSpacing() != spacing || font().letterSpacingType() != QFont::AbsoluteSpacing) {
+    f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    setFont(f);
+  }
+}
+
 void ClickLabel::mousePressEvent(QMouseEvent* e) {
   pressed_ = e->button() == Qt::LeftButton;
   e->accept();
@@ -201,11 +221,11 @@ void LineWidget::set(QColor color, bool falling) {
 void LineWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setPen(QPen(color_, 1));
-  QRect r = rect().adjusted(0, 0, -1, -1);
+  int right = width() - 1, bottom = height() - 1;  // a flat line's box is one pixel high
   if (falling_)
-    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(0, 0, right, bottom);
   else
-    p.drawLine(r.bottomLeft(), r.topRight());
+    p.drawLine(0, bottom, right, 0);
 }
 
 Blocker::Blocker(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }

@@ -27,6 +27,11 @@ class ClickLabel : public QLabel {
   Q_OBJECT
  public:
   using QLabel::QLabel;
+  // Lays the text out for the box: a box of one line keeps its text on that line, drawn a
+  // little narrower if the stand-in font runs wider than the original did; a taller box breaks
+  // its text at the box's width, as the classic labels did. Call after the text, the font or
+  // the size changed.
+  void fit();
  signals:
   void clicked();
  protected:

@@ -101,7 +101,7 @@ QWidget* WindowView::create(Control& c, QWidget* parent) {
     case Kind::Label: {
       auto* l = new ClickLabel(parent);
       l->setTextFormat(Qt::PlainText);
-      l->setWordWrap(true);  // the classic labels break their text at the box's width
+      l->setIndent(0);  // the text starts at the border, not half an "x" inside it
       connect(l, &ClickLabel::clicked, this, [this, cp] { click(cp); });
       return l;
     }
@@ -329,7 +329,8 @@ void WindowView::applyControl(Item& it) {
   }
   const std::string& family = c.font.family.empty() ? w_.font.family : c.font.family;
   double size = c.font.size > 0 ? c.font.size : w_.font.size;
-  if (first || family != a.family || size != a.size || c.font.bold != a.bold) {
+  bool refont = first || family != a.family || size != a.size || c.font.bold != a.bold;
+  if (refont) {
     w->setFont(gameFont(family, size, c.font.bold));
     a.family = family;
     a.size = size;
@@ -353,6 +354,7 @@ void WindowView::applyControl(Item& it) {
         l->setFrameStyle(c.border ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
         l->setLineWidth(1);
       }
+      if (caption || moved || refont || c.border != a.border) l->fit();
       break;
     }
     case Kind::Button:

@@ -122,6 +122,8 @@ class Gallery : public Window {
     add(Kind::Picture, "Picture2", -1, 4500, 2000, 1200, 1200).backcolor = kYellow;
     label("Label2", -1, 60, 60, 600, 240, "内").container = "Picture2";
     button("Command1", -1, 4500, 3300, 1200, 400, "押す").click = [this] { ++clicks; };
+    label("narrow", -1, 120, 2600, 1200, 240, "七文字の見出し");  // 112 pixels in a 100-pixel box
+    label("tall", -1, 120, 2900, 1200, 720, "三行に分かれる長い長い見出し");
     onclose = [this] { ++closes; };
   }
 };
@@ -476,6 +478,18 @@ void FrontEnd::everyKindFollowsItsData() {
   g.ctl("HScroll1").enabled = false;
   r.port.sync();
   QVERIFY(!bar->isEnabled());
+
+  // A one-line box keeps its text on the line, a little narrower; a taller one breaks it.
+  auto* narrow = r.as<QLabel>(g, "narrow");
+  QVERIFY(!narrow->wordWrap());
+  QVERIFY(QFontMetrics(narrow->font()).horizontalAdvance(narrow->text()) <= narrow->contentsRect().width());
+  QVERIFY(r.as<QLabel>(g, "tall")->wordWrap());
+  QCOMPARE(r.as<QLabel>(g, "tall")->font().letterSpacing(), 0.0);
+
+  // Shapes and lines are drawn in their fore colour (black by default).
+  QCOMPARE(r.widget(g, "Shape1")->grab().toImage().pixelColor(0, 25), QColor(0, 0, 255));
+  QCOMPARE(r.widget(g, "Line1")->geometry(), QRect(250, 292, 101, 1));
+  QCOMPARE(r.widget(g, "Line1")->grab().toImage().pixelColor(50, 0), QColor(Qt::black));
 
   // A missing picture shows nothing and does no harm.
   QCOMPARE(qobject_cast<zenqt::ImageBox*>(r.widget(g, "Image1"))->pictureName(), std::string("nosuch"));
