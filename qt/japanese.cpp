@@ -42,11 +42,12 @@ void setupJapanese(QApplication& app) {
 
   // Fontconfig knows none of the Japanese family names, so without these a window font such
   // as ＭＳ 明朝 would fall back to a Latin serif font.
+  // A Latin font is followed by a Japanese one, which draws the Japanese characters it lacks.
   substitute("ＭＳ 明朝", {"IPAMincho", "IPAPMincho"});
   substitute("ＭＳ ゴシック", {"IPAGothic", "IPAPGothic"});
-  substitute("Arial", {"Liberation Sans", "Nimbus Sans"});
-  substitute("Bookman Old Style", {"URW Bookman"});
-  substitute("Braggadocio", {"URW Gothic"});
+  substitute("Arial", {"Liberation Sans", "Nimbus Sans", "IPAPGothic"});
+  substitute("Bookman Old Style", {"URW Bookman", "IPAPMincho"});
+  substitute("Braggadocio", {"URW Gothic", "IPAPGothic"});
   substitute("System", ui.families());
 }
 
