@@ -19,7 +19,13 @@ namespace zenqt {
 QtPlatform::QtPlatform() = default;
 
 QtPlatform::~QtPlatform() {
-  for (auto& [w, v] : views_) delete v;
+  // The main window's view owns the others: those go first.
+  for (bool owned : {true, false})
+    for (auto& [w, v] : views_)
+      if (v && (v->parentWidget() != nullptr) == owned) {
+        delete v;
+        v = nullptr;
+      }
 }
 
 zen::Answer QtPlatform::msgbox(std::string_view title, std::string_view text, zen::Buttons buttons) {
@@ -103,7 +109,10 @@ QTimer* QtPlatform::timer(const zen::Control& t) const {
 
 WindowView* QtPlatform::ensureView(zen::Window& w) {
   if (WindowView* v = view(w)) return v;
-  auto* v = new WindowView(*this, w);
+  // The game's other windows belong to its main window, so they stay above it (where a click
+  // on the disabled main window would otherwise bring it to the front over them).
+  WindowView* main = game_ && &w != &game_->Form1 ? view(game_->Form1) : nullptr;
+  auto* v = new WindowView(*this, w, main);
   views_[&w] = v;
   return v;
 }
@@ -111,10 +120,18 @@ WindowView* QtPlatform::ensureView(zen::Window& w) {
 void QtPlatform::dropView(zen::Window& w) {
   auto it = views_.find(&w);
   if (it == views_.end()) return;
-  // Possibly inside one of its own widgets' signals: hide now, delete once back in the loop.
-  it->second->retire();
-  it->second->deleteLater();
+  WindowView* gone = it->second;
   views_.erase(it);
+  // The windows it owns live on without it.
+  for (auto& [ow, v] : views_)
+    if (v->parentWidget() == gone) {
+      bool shown = v->isVisible();
+      v->setParent(nullptr, (v->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+      if (shown) v->show();
+    }
+  // Possibly inside one of its own widgets' signals: hide now, delete once back in the loop.
+  gone->retire();
+  gone->deleteLater();
 }
 
 void QtPlatform::shown(zen::Window& w) {

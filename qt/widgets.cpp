@@ -30,6 +30,14 @@ QColor paletteColor(int index) {
 
 namespace {
 
+// A pen one pixel of the layout wide, as a whole number of device pixels, so every line of a
+// drawing is equally thick on a screen of any scale.
+QPen layoutPen(const QColor& color, qreal dpr) {
+  QPen pen(color, std::max<qreal>(1, std::round(dpr)));
+  pen.setCosmetic(true);
+  return pen;
+}
+
 // A press and a release inside the widget make a click, as a button's do.
 bool releasedInside(QWidget* w, QMouseEvent* e, bool& pressed) {
   bool click = pressed && e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
@@ -147,9 +155,10 @@ void PictureBox::draw(std::size_t from) {
   if (from < ops.size()) {
     QPainter p(&backing_);
     p.setRenderHint(QPainter::Antialiasing, false);
+    qreal dpr = backing_.devicePixelRatio();
     for (std::size_t i = from; i < ops.size(); ++i) {
       const zen::DrawOp& op = ops[i];
-      p.setPen(QPen(paletteColor(op.color), 1));
+      p.setPen(layoutPen(paletteColor(op.color), dpr));
       QPoint a(px(op.x1), px(op.y1)), b(px(op.x2), px(op.y2));
       switch (op.type) {
         case zen::DrawOp::Line:
@@ -205,7 +214,7 @@ void ShapeBox::set(QColor line, QColor fill) {
 void ShapeBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (fill_.isValid()) p.fillRect(rect(), fill_);
-  p.setPen(QPen(line_, 1));
+  p.setPen(layoutPen(line_, devicePixelRatioF()));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
@@ -220,7 +229,7 @@ void LineWidget::set(QColor color, bool falling) {
 
 void LineWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setPen(QPen(color_, 1));
+  p.setPen(layoutPen(color_, devicePixelRatioF()));
   int right = width() - 1, bottom = height() - 1;  // a flat line's box is one pixel high
   if (falling_)
     p.drawLine(0, 0, right, bottom);

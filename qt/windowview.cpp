@@ -44,7 +44,8 @@ Qt::Alignment alignment(zen::Align a) {
 
 }  // namespace
 
-WindowView::WindowView(QtPlatform& port, zen::Window& w) : QWidget(nullptr), port_(port), w_(w) {
+WindowView::WindowView(QtPlatform& port, zen::Window& w, QWidget* owner)
+    : QWidget(owner, owner ? Qt::Dialog : Qt::Window), port_(port), w_(w) {
   setObjectName(QString::fromStdString(w.name));
   wa_.flags = flagsFor();
   setWindowFlags(wa_.flags);
@@ -84,7 +85,8 @@ WindowView::WindowView(QtPlatform& port, zen::Window& w) : QWidget(nullptr), por
 }
 
 Qt::WindowFlags WindowView::flagsFor() const {
-  Qt::WindowFlags f = Qt::Window;
+  // A window with an owner is its dialog: window managers keep it above its owner.
+  Qt::WindowFlags f = parentWidget() ? Qt::Dialog : Qt::Window;
   if (w_.border == zen::Border::None || !w_.titlebar) return f | Qt::FramelessWindowHint;
   f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (w_.controlbox) {

@@ -21,7 +21,8 @@ class QtPlatform;
 class WindowView : public QWidget {
   Q_OBJECT
  public:
-  WindowView(QtPlatform& port, zen::Window& w);
+  // owner: the window this one stays above, if any.
+  WindowView(QtPlatform& port, zen::Window& w, QWidget* owner = nullptr);
 
   zen::Window& window() const { return w_; }
   // Brings the window and every control in line with the data; only what changed since the
