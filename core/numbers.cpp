@@ -61,7 +61,7 @@ bool parsenum(const std::string& text, double& out) {
   while (e > b && text[e - 1] == ' ') --e;
   if (b == e) return false;
   std::string t = text.substr(b, e - b);
-  // Only plain decimals: a sign, digits and at most one point. a bare number reader would also take
+  // Only plain decimals: a sign, digits and at most one point. A bare number reader would also take
   // hex, "inf", "nan" and exponents, none of which the game writes.
   std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
   bool digit = false, point = false;

@@ -64,13 +64,17 @@ void clickthrough(Driver& d) {
 }  // namespace
 
 GameResult playgame(const PlayOptions& o) {
-  Driver d(o.transcript, Rng::mix(o.seed) % 86400000ULL);
-  d.game.rng.setSalt(Rng::mix(o.seed ^ 0x5A454E49ULL));
   std::unique_ptr<Player> player = makeplayer(o.strategy, Rng::mix(o.seed + 1));
   if (!player) player = makeplayer("idle", 0);
+  return playgame(o, *player);
+}
+
+GameResult playgame(const PlayOptions& o, Player& player) {
+  Driver d(o.transcript, Rng::mix(o.seed) % 86400000ULL);
+  d.game.rng.setSalt(Rng::mix(o.seed ^ 0x5A454E49ULL));
   GameResult r;
   bool over = false;
-  d.port.chooser = [&](std::string_view t, std::string_view x, Buttons b) { return player->answer(t, x, b); };
+  d.port.chooser = [&](std::string_view t, std::string_view x, Buttons b) { return player.answer(t, x, b); };
   d.port.onmsgbox = [&](std::string_view, std::string_view text, Answer) {
     Outcome oc;
     if (over || !endingof(text, oc)) return;
@@ -98,10 +102,10 @@ GameResult playgame(const PlayOptions& o) {
   const std::uint64_t until = d.port.now + kLimit;
   while (!d.game.ended && d.port.now < until) {
     if (!over)
-      player->act(d);
+      player.act(d);
     else if (afterwards > 0) {
       --afterwards;
-      player->act(d);
+      player.act(d);
     } else {
       clickthrough(d);
     }

@@ -54,8 +54,10 @@ struct PlayOptions {
   bool keepclicking = false;            // the random player goes on clicking after an ending
 };
 
-// Plays one whole game from "新規ゲーム" to the end of the program.
+// Plays one whole game from "新規ゲーム" to the end of the program, with the player of
+// o.strategy, or with the given player.
 GameResult playgame(const PlayOptions& o);
+GameResult playgame(const PlayOptions& o, Player& player);
 
 // One cell of the study: n games of one level and strategy.
 struct StudyCell {
