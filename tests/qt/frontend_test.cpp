@@ -21,6 +21,7 @@
 #include "core/game.h"
 #include "qt/application.h"
 #include "qt/japanese.h"
+#include "qt/pictures.h"
 #include "qt/qtplatform.h"
 #include "qt/widgets.h"
 #include "qt/windowview.h"
@@ -491,6 +492,9 @@ void FrontEnd::everyKindFollowsItsData() {
   QCOMPARE(r.widget(g, "Line1")->geometry(), QRect(250, 292, 101, 1));
   QCOMPARE(r.widget(g, "Line1")->grab().toImage().pixelColor(50, 0), QColor(Qt::black));
 
+  // Pictures are compiled in under their names, an indexed name by its number.
+  QCOMPARE(zenqt::pictureResource("kubikubi(2)"), QString(":/assets/kubikubi2.svg"));
+  QVERIFY(zenqt::picture("logo"));
   // A missing picture shows nothing and does no harm.
   QCOMPARE(qobject_cast<zenqt::ImageBox*>(r.widget(g, "Image1"))->pictureName(), std::string("nosuch"));
   r.widget(g, "Image1")->grab();
