@@ -1,5 +1,7 @@
 // The windowed game: the application, the port and the game.
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 #include "core/game.h"
 #include "qt/application.h"
@@ -8,6 +10,13 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zenqt::setupApplication(app);
+
+  // The save file lives in the current directory. However the game is started (from the
+  // desktop menu, whose current directory is the home folder, or from a terminal), it keeps its
+  // save in one place: the user's data folder for it, ~/.local/share/zenitron.
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                       QStringLiteral("/zenitron");
+  if (QDir().mkpath(data)) QDir::setCurrent(data);
 
   zenqt::QtPlatform port;
   zen::Game game(port);
