@@ -65,7 +65,7 @@ std::string broken(Driver& d, const GameResult& r, bool aftertick) {
 }
 
 TEST(Autoplay, MonkeyKeepsTheInvariants) {
-  constexpr std::uint64_t kGames = 1500;
+  constexpr std::uint64_t kGames = 4000;
   std::atomic<std::uint64_t> next{0};
   std::mutex m;
   std::string failure;
