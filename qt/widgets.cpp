@@ -102,12 +102,12 @@ void ImageBox::paintEvent(QPaintEvent*) {
   if (border_) drawSunken(p, rect().adjusted(0, 0, -1, -1));
 }
 
-void ImageBox::mousePressEvent(QMouseEvent* e) {
+void ClickBox::mousePressEvent(QMouseEvent* e) {
   pressed_ = e->button() == Qt::LeftButton;
   e->accept();
 }
 
-void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
+void ClickBox::mouseReleaseEvent(QMouseEvent* e) {
   if (releasedInside(this, e, pressed_)) emit clicked();
   e->accept();
 }
@@ -192,15 +192,6 @@ void PictureBox::paintEvent(QPaintEvent*) {
   if (border_) drawSunken(p, rect().adjusted(0, 0, -1, -1));
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* e) {
-  pressed_ = e->button() == Qt::LeftButton;
-  e->accept();
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
-  if (releasedInside(this, e, pressed_)) emit clicked();
-  e->accept();
-}
 
 ShapeBox::ShapeBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 

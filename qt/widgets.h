@@ -41,41 +41,47 @@ class ClickLabel : public QLabel {
   bool pressed_ = false;
 };
 
-// An image control: a picture by name, at its own size or stretched to the control.
-class ImageBox : public QWidget {
+// A plain widget that reports a click: a press and a release inside it, as a button's.
+class ClickBox : public QWidget {
   Q_OBJECT
  public:
-  explicit ImageBox(QWidget* parent) : QWidget(parent) {}
-  void set(const std::string& picture, bool stretch, bool border);
-  const std::string& pictureName() const { return picture_; }
+  using QWidget::QWidget;
  signals:
   void clicked();
  protected:
-  void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
  private:
+  bool pressed_ = false;
+};
+
+// An image control: a picture by name, at its own size or stretched to the control.
+class ImageBox : public ClickBox {
+  Q_OBJECT
+ public:
+  explicit ImageBox(QWidget* parent) : ClickBox(parent) {}
+  void set(const std::string& picture, bool stretch, bool border);
+  const std::string& pictureName() const { return picture_; }
+ protected:
+  void paintEvent(QPaintEvent*) override;
+ private:
   std::string picture_;
-  bool stretch_ = false, border_ = false, pressed_ = false;
+  bool stretch_ = false, border_ = false;
 };
 
 // A picture box: its background, its picture and its drawing list kept in a backing image, so
 // covering the window loses nothing. Only the operations added since the last update are drawn;
 // a clear or a shorter list starts afresh.
-class PictureBox : public QWidget {
+class PictureBox : public ClickBox {
   Q_OBJECT
  public:
-  explicit PictureBox(QWidget* parent) : QWidget(parent) {}
+  explicit PictureBox(QWidget* parent) : ClickBox(parent) {}
   void apply(const zen::Control& c);
   void forget() { control_ = nullptr; }  // the control is gone; keep what is drawn
   const QPixmap& backing() const { return backing_; }
   std::size_t drawn() const { return drawn_; }
- signals:
-  void clicked();
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
  private:
   void restart();
   void draw(std::size_t from);
@@ -85,7 +91,7 @@ class PictureBox : public QWidget {
   int cleared_ = -1;
   std::uint32_t back_ = 0;
   std::string picture_;
-  bool border_ = false, pressed_ = false;
+  bool border_ = false;
 };
 
 // A shape control: an outline box in the fore colour, filled with the back colour unless
