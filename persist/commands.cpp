@@ -122,13 +122,13 @@ bool savegame(Game& g) {
   return bytes && replacefile(kSaveFile, kSaveTemp, *bytes);
 }
 
-void saveerror(Game& g) { g.msgbox("エラーが発生しました。", Buttons::Ok, "ゼニトロン２ エラー"); }
+void saveerror(Game& g) { g.msgbox(Title{"ゼニトロン２ エラー"}, "エラーが発生しました。"); }
 
 }  // namespace
 
 void Form1::dataload_Click() {
   if (missing(kSaveFile)) {
-    g.msgbox("ファイルがありません。", Buttons::Ok, "Error Message");
+    g.msgbox(Title{"Error Message"}, "ファイルがありません。");
   } else {
     // Parsed whole before anything is touched: a damaged file leaves the program as it started.
     std::string bytes;
