@@ -78,15 +78,15 @@ bool contractisdue(DueDate due, int year, int curmonth) {
   return due.year < y || (due.year == y && due.month <= m);
 }
 
-void Ttsttb::sakimono_Click() {
+void Form1::sakimono_Click() {
   GameState& s = g.s;
   if (!(s.ttsrate < 115 && s.ttsrate > 85)) {
-    g.msgbox("為替の状態が悪いので、先物取引を停止しています。", Buttons::Ok, "取引不能");
+    g.msgbox(Title{"取引不能"}, "為替の状態が悪いので、先物取引を停止しています。");
     return;
   }
   g.reseed();
   g.timeron(*Timer1, false);
-  Yoyaku& w = g.yoyaku;
+  yoyaku& w = g.yoyaku;
   g.load(w);
   w.ctl("sakivalue", 0).caption = numtext(s.ttsrate);
   w.ctl("sakivalue", 1).caption = numtext(s.ttbrate);
@@ -101,13 +101,13 @@ void Ttsttb::sakimono_Click() {
   g.show(w);
 }
 
-void Ttsttb::Command1_Click() {
+void Form1::Command1_Click() {
   enabled = false;
   g.show(g.yoyaku1ran);
   g.timeron(*Timer1, false);
 }
 
-void Ttsttb::sakisaki_Click() {
+void Form1::sakisaki_Click() {
   enabled = false;
   g.show(g.sakireslt);
 }
@@ -156,7 +156,7 @@ void Game::fwdsettle() {
   }
   if (!std::isfinite(yen)) return dropdamaged();  // an absurd rate in an edited line
   s.yenheld = yen;
-  if (s.fwdresultshow == 1) msgbox(text, Buttons::Ok, "先物取り引きの結果");
+  if (s.fwdresultshow == 1) msgbox(Title{"先物取り引きの結果"}, text);
   removehead();
   showen();
 }

@@ -26,7 +26,7 @@ class QtPlatform : public QObject, public zen::Platform {
   void attach(zen::Game& game) { game_ = &game; }
   zen::Game* game() const { return game_; }
 
-  zen::Answer msgbox(std::string_view title, std::string_view text, zen::Buttons buttons) override;
+  zen::Answer msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) override;
   void pause(int ms) override;
   std::uint64_t clockMs() override;
   int screenwidth() override;
