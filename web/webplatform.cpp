@@ -187,14 +187,14 @@ void windowprops(std::string& out, const Window& w) {
 
 }  // namespace
 
-zen::Answer WebPlatform::msgbox(std::string_view title, std::string_view text, zen::Buttons buttons) {
+zen::Answer WebPlatform::msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) {
   // The button a box takes when it cannot be shown any more: the one Escape would press.
   zen::Answer escape = buttons == zen::Buttons::OkCancel ? zen::Answer::Cancel
                        : buttons == zen::Buttons::YesNo  ? zen::Answer::No
                                                          : zen::Answer::Ok;
   if (quitting_) return escape;
   int id = ++boxes_;
-  std::string t(title), x(text);
+  std::string t(title.text), x(text);
   zen_js_box_open(id, t.c_str(), x.c_str(), static_cast<int>(buttons));
   int answer = -1;
   // Timers go on while the box waits, as under a desktop toolkit's modal box.

@@ -31,7 +31,7 @@ class WebPlatform : public zen::Platform {
   explicit WebPlatform(bool manualclock) : manual_(manualclock) {}
   void attach(zen::Game& g) { game_ = &g; }
 
-  zen::Answer msgbox(std::string_view title, std::string_view text, zen::Buttons buttons) override;
+  zen::Answer msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) override;
   void pause(int ms) override;
   std::uint64_t clockMs() override;
   int screenwidth() override;

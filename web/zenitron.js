@@ -715,7 +715,7 @@ class PictureView extends ControlView {
       this.ops = ops;
       this.restart();
     } else {
-      const from = this.ops.length;
+      const from = this.ops.length / 6;
       for (const v of ops) this.ops.push(v);
       this.paint(from);
     }
