@@ -67,7 +67,7 @@ void saveerror(Game& g) { g.msgbox("エラーが発生しました。", Buttons:
 
 }  // namespace
 
-void Ttsttb::dataload_Click() {
+void Form1::dataload_Click() {
   StoredBytes file = g.port.storage().read();
   if (file.status == StoredBytes::Status::Missing) {
     g.msgbox("ファイルがありません。", Buttons::Ok, "Error Message");
@@ -100,7 +100,7 @@ void Ttsttb::dataload_Click() {
   g.showttl();
 }
 
-void Ttsttb::datasave_Click() {
+void Form1::datasave_Click() {
   g.timeron(*Timer1, false);
   g.timeron(*Timer2, false);
   if (!savegame(g)) {
@@ -115,7 +115,7 @@ void Ttsttb::datasave_Click() {
   if (g.msgbox("ゲームを終了しますか？", Buttons::YesNo) == Answer::Yes) g.endprogram();
 }
 
-void Ttsttb::hoshuu_Click() {
+void Form1::hoshuu_Click() {
   g.timeron(*Timer1, false);
   g.timeron(*Timer2, false);
   if (savegame(g)) {
@@ -128,7 +128,7 @@ void Ttsttb::hoshuu_Click() {
   g.timeron(*Timer2, true);
 }
 
-void Ttsttb::owari_Click() {
+void Form1::owari_Click() {
   if (g.msgbox("保存せずに終了してよろしいですか？", Buttons::OkCancel) == Answer::Ok) g.endprogram();
 }
 
