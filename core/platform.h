@@ -13,11 +13,20 @@ struct Control;
 enum class Buttons { Ok, OkCancel, YesNo };
 enum class Answer { Ok, Cancel, Yes, No };
 
+// A message box's title. It has a type of its own so that a title and a text, which come in
+// that order everywhere, cannot change places unnoticed: a swap does not compile.
+struct Title {
+  explicit constexpr Title(std::string_view t) : text(t) {}
+  std::string_view text;
+};
+// The title of every box that names no other.
+inline constexpr Title kGameTitle{"ゼニトロン２"};
+
 class Platform {
  public:
   virtual ~Platform() = default;
   // A modal message box; returns the button taken. Other events may run while it is open.
-  virtual Answer msgbox(std::string_view title, std::string_view text, Buttons buttons) = 0;
+  virtual Answer msgbox(Title title, std::string_view text, Buttons buttons) = 0;
   // Yields to the event loop for about ms milliseconds; other events may run meanwhile.
   virtual void pause(int ms) = 0;
   // The clock, in milliseconds, for reseeding the random generator.
@@ -51,7 +60,7 @@ class Platform {
 // benchmarks and tools.
 class NullPlatform : public Platform {
  public:
-  Answer msgbox(std::string_view, std::string_view, Buttons b) override {
+  Answer msgbox(Title, std::string_view, Buttons b) override {
     return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   }
   void pause(int) override {}

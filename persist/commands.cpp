@@ -63,14 +63,14 @@ bool savegame(Game& g) {
   return true;
 }
 
-void saveerror(Game& g) { g.msgbox("エラーが発生しました。", Buttons::Ok, "ゼニトロン２ エラー"); }
+void saveerror(Game& g) { g.msgbox(Title{"ゼニトロン２ エラー"}, "エラーが発生しました。"); }
 
 }  // namespace
 
 void Form1::dataload_Click() {
   StoredBytes file = g.port.storage().read();
   if (file.status == StoredBytes::Status::Missing) {
-    g.msgbox("ファイルがありません。", Buttons::Ok, "Error Message");
+    g.msgbox(Title{"Error Message"}, "ファイルがありません。");
   } else {
     // Parsed whole before anything is touched: a damaged file leaves the program as it started.
     Decoded d;

@@ -29,7 +29,7 @@ QtPlatform::~QtPlatform() {
       }
 }
 
-zen::Answer QtPlatform::msgbox(std::string_view title, std::string_view text, zen::Buttons buttons) {
+zen::Answer QtPlatform::msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) {
   QMessageBox::StandardButton first = QMessageBox::Ok, escape = QMessageBox::Ok;
   QMessageBox::StandardButtons set = QMessageBox::Ok;
   switch (buttons) {
@@ -48,7 +48,7 @@ zen::Answer QtPlatform::msgbox(std::string_view title, std::string_view text, ze
   if (!quitting_) {
     QMessageBox box;
     box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(uiText(title));
+    box.setWindowTitle(uiText(title.text));
     box.setTextFormat(Qt::PlainText);
     box.setText(uiText(text));
     box.setStandardButtons(set);

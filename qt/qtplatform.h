@@ -28,7 +28,7 @@ class QtPlatform : public QObject, public zen::Platform {
   void setstorage(zen::Storage& s) { storage_ = &s; }
   zen::Game* game() const { return game_; }
 
-  zen::Answer msgbox(std::string_view title, std::string_view text, zen::Buttons buttons) override;
+  zen::Answer msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) override;
   void pause(int ms) override;
   std::uint64_t clockMs() override;
   int screenwidth() override;

@@ -24,7 +24,7 @@ struct ScriptError : std::runtime_error {
 class SimPlatform : public Platform {
  public:
   explicit SimPlatform(std::ostream* out) : out(out) {}
-  Answer msgbox(std::string_view title, std::string_view text, Buttons buttons) override;
+  Answer msgbox(Title title, std::string_view text, Buttons buttons) override;
   void pause(int) override {}
   std::uint64_t clockMs() override { return now; }
   void quit() override;
