@@ -30,6 +30,14 @@ EM_JS(void, zen_js_quit, (), { Module.zenQuit(); });
 EM_JS(double, zen_js_clock, (), { return Date.now(); });
 EM_JS(double, zen_js_monotonic, (), { return performance.now(); });
 EM_JS(int, zen_js_screen, (int height), { return Module.zenScreen(height); });
+EM_JS(void, zen_js_log, (const char* line, int length), { console.info('zenitron: ' + UTF8ToString(line, length)); });
+// The save as a string of byte values 0..255 under one key of the page's local storage.
+EM_JS(int, zen_js_store_size, (), { return Module.zenStoreSize(); });
+EM_JS(void, zen_js_store_copy, (char* to), { Module.zenStoreCopy(to); });
+EM_JS(int, zen_js_store_write, (const char* bytes, int length), { return Module.zenStoreWrite(bytes, length); });
+EM_JS(int, zen_js_import_size, (), { return Module.zenImportSize(); });
+EM_JS(void, zen_js_import_copy, (char* to), { Module.zenImportCopy(to); });
+EM_JS(void, zen_js_import_done, (int result), { Module.zenImportDone(result); });
 
 namespace {
 
@@ -187,6 +195,56 @@ void windowprops(std::string& out, const Window& w) {
 
 }  // namespace
 
+zen::StoredBytes WebStorage::read() {
+  zen::StoredBytes r;
+  if (offered) {
+    r.status = zen::StoredBytes::Status::Loaded;
+    r.bytes = *offered;
+    return r;
+  }
+  int n = zen_js_store_size();
+  if (n == -1) return r;  // none saved yet
+  if (n < 0) {
+    r.status = zen::StoredBytes::Status::Failed;
+    r.error.what = "the browser's storage cannot be read";
+    return r;
+  }
+  r.bytes.resize(static_cast<std::size_t>(n));
+  if (n > 0) zen_js_store_copy(r.bytes.data());
+  r.status = zen::StoredBytes::Status::Loaded;
+  return r;
+}
+
+std::optional<zen::StorageError> WebStorage::replace(std::string_view bytes) {
+  if (zen_js_store_write(bytes.data(), static_cast<int>(bytes.size())) != 0)
+    return zen::StorageError{"the browser's storage refused the save (full, or not allowed)", 0};
+  return std::nullopt;
+}
+
+void WebPlatform::log(std::string_view line) { zen_js_log(line.data(), static_cast<int>(line.size())); }
+
+// A save file the player loads from disk: the game's own load command reads it, so a damaged or
+// foreign file is refused with the game's own message and leaves nothing behind; a file the game
+// took becomes the browser's save. Only where that command can be given: before a game starts.
+void WebPlatform::import() {
+  int n = zen_js_import_size();
+  std::string bytes(static_cast<std::size_t>(n < 0 ? 0 : n), '\0');
+  if (n > 0) zen_js_import_copy(bytes.data());
+  zen::Form1& f = game_->Form1;
+  zen::Control* load = f.find("dataload");
+  if (n < 0 || !load || game_->refusal(f, *load) != zen::Refusal::None) {
+    zen_js_import_done(2);
+    return;
+  }
+  storage_.offered = bytes;
+  game_->click(f, *load);
+  storage_.offered.reset();
+  bool taken = !game_->ended && !load->enabled;
+  // 0: loaded and kept; 1: refused by the game; 3: loaded, but the browser would not keep it.
+  zen_js_import_done(!taken ? 1 : storage_.replace(bytes) ? 3 : 0);
+  sync();
+}
+
 zen::Answer WebPlatform::msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) {
   // The button a box takes when it cannot be shown any more: the one Escape would press.
   zen::Answer escape = buttons == zen::Buttons::OkCancel ? zen::Answer::Cancel
@@ -316,6 +374,10 @@ void WebPlatform::dispatch(const Event& e) {
   if (!game_ || quitting_ || game_->ended) return;
   if (e.type == Event::Advance) {
     if (manual_ && e.a > 0) advance(static_cast<std::uint64_t>(e.a));
+    return;
+  }
+  if (e.type == Event::Import) {
+    import();
     return;
   }
   const auto& all = game_->windows();
@@ -461,7 +523,15 @@ void WebPlatform::sync() {
     if (k) out += ',';
     out += std::to_string(raised_[k]);
   }
-  out += "]}";
+  out += "]";
+  // Whether a save file from disk can be offered now: the game's own load command can be given.
+  zen::Control* load = game_->Form1.find("dataload");
+  bool canload = load && game_->refusal(game_->Form1, *load) == zen::Refusal::None;
+  if (canload != canload_) {
+    canload_ = canload;
+    out += canload ? ",\"load\":1" : ",\"load\":0";
+  }
+  out += "}";
   raised_.clear();
   syncing_ = false;
   if (out != "{\"w\":[],\"raise\":[]}") zen_js_update(out.c_str(), static_cast<int>(out.size()));

@@ -16,12 +16,22 @@ namespace zenweb {
 // click that reaches a window rebuilt meanwhile is dropped rather than landing on another
 // control.
 struct Event {
-  enum Type { None, Click, Scroll, Close, Fire, Move, State, Advance };
+  enum Type { None, Click, Scroll, Close, Fire, Move, State, Advance, Import };
   int type = None;
   int window = -1;
   int load = -1;
   int control = -1;
-  int a = 0, b = 0;  // Scroll: value; Move: left, top in twips; State: window state; Advance: ms
+  int a = 0, b = 0;  // Scroll: value; Move: left, top in pixels; State: window state; Advance: ms
+};
+
+// The save in the browser: the same bytes as the desktop's ztron102.dat, in the page's local
+// storage, which replaces a value in one step. A file the player loads from disk is offered to
+// the game's own load command in its place, and kept only once the game has taken it.
+class WebStorage : public zen::Storage {
+ public:
+  zen::StoredBytes read() override;
+  std::optional<zen::StorageError> replace(std::string_view bytes) override;
+  std::optional<std::string> offered;  // a file from disk, read instead of the stored save
 };
 
 class WebPlatform : public zen::Platform {
@@ -43,6 +53,8 @@ class WebPlatform : public zen::Platform {
   void unloaded(zen::Window& w) override;
   void timerchanged(zen::Window& w, zen::Control& t) override;
   void sync() override;
+  zen::Storage& storage() override { return storage_; }
+  void log(std::string_view line) override;
 
   // Runs one event of the page. Called from the page when the game is idle, and from inside a
   // message box or a pause for the events that arrived while it waited.
@@ -63,14 +75,17 @@ class WebPlatform : public zen::Platform {
     std::vector<Sent> controls;
   };
   void drain();
+  void import();
   void advance(std::uint64_t ms);
   void windowjson(std::string& out, int index, zen::Window& w, SentWindow& sent);
   int indexof(const zen::Window& w) const;
 
   zen::Game* game_ = nullptr;
+  WebStorage storage_;
   bool manual_ = false;
   bool quitting_ = false;
   bool syncing_ = false;
+  bool canload_ = false;
   int boxes_ = 0;  // message boxes opened so far, to name each one
   std::uint64_t now_ = 0;  // the manual clock, ms
   std::map<int, int> loads_;  // loads of each window so far, by its index

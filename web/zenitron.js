@@ -7,7 +7,7 @@ const TWIPS = 12;  // the windows were laid out at 12 twips a pixel
 const px = (twips) => Math.round(twips / TWIPS);
 const Kind = { Label: 0, Button: 1, Option: 2, Frame: 3, ListBox: 4, HScroll: 5, Image: 6, Picture: 7,
                Shape: 8, Line: 9, Timer: 10, Menu: 11 };
-const Ev = { Click: 1, Scroll: 2, Close: 3, Fire: 4, Move: 5, State: 6, Advance: 7 };
+const Ev = { Click: 1, Scroll: 2, Close: 3, Fire: 4, Move: 5, State: 6, Advance: 7, Import: 8 };
 const Answer = { Ok: 0, Cancel: 1, Yes: 2, No: 3 };
 const BUTTONS = [  // by the game's kind of box: [text, answer], the default first, then Escape's
   { list: [['OK', Answer.Ok]], escape: Answer.Ok },
@@ -31,6 +31,8 @@ const PALETTE = ['#000000', '#000080', '#008000', '#008080', '#800000', '#800080
 // Controls that are windows of their own in the classic toolkit lie above the drawn ones.
 const WINDOWED = new Set([Kind.Button, Kind.Option, Kind.Frame, Kind.ListBox, Kind.HScroll, Kind.Picture]);
 
+const SAVE_KEY = 'zenitron2/ztron102.dat';  // the save's bytes, one character per byte
+const SAVE_MAX = 1 << 20;  // no save file comes near this; the game refuses anything bigger
 const params = new URLSearchParams(location.search);
 const manualClock = params.has('test');  // the tests' hook: a clock that only the page advances
 
@@ -154,6 +156,32 @@ const port = {
     try { update(JSON.parse(json)); } catch (e) { fault(e); }
   },
   zenQuit() { quit(); },
+  zenStoreSize() {
+    const s = storedSave();
+    return s === undefined ? -2 : s === null ? -1 : s.length;
+  },
+  zenStoreCopy(to) {
+    const s = storedSave() || '';
+    const heap = core.HEAPU8;
+    for (let i = 0; i < s.length; i++) heap[to + i] = s.charCodeAt(i) & 0xff;
+  },
+  zenStoreWrite(from, length) {
+    try {
+      localStorage.setItem(SAVE_KEY, bytesToString(core.HEAPU8.subarray(from, from + length)));
+    } catch (e) {
+      return 1;
+    }
+    refreshToolbar();
+    return 0;
+  },
+  zenImportSize() { return offered ? offered.length : -1; },
+  zenImportCopy(to) { core.HEAPU8.set(offered, to); },
+  zenImportDone(result) {
+    offered = null;
+    note(['セーブデータを読み込みました。', '', 'ゲームの途中では読み込めません。ページを開き直してから読み込んでください。',
+          '読み込みましたが、このブラウザーには保存できませんでした。'][result] || '');
+    refreshToolbar();
+  },
   zenScreen(height) {
     const d = document.getElementById('desktop');
     return height ? d.clientHeight : d.clientWidth;
@@ -399,6 +427,10 @@ function update(u) {
     }
     // Shown last, so a window appears with every control in place.
     if (w.p) view.apply(w.p);
+  }
+  if (u.load !== undefined) {
+    canLoad = !!u.load;
+    refreshToolbar();
   }
   for (const i of u.raise) {
     const v = windows.get(i);
@@ -960,6 +992,63 @@ class MenuBar {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The toolbar: the save file to and from disk, so a game moves between the browser and the
+// desktop game both ways. Loading one is the game's own 続きからはじめる reading that file.
+
+let offered = null;    // the bytes of a file from disk, until the game has read them
+let canLoad = false;   // the game's load command can be given now
+
+function storedSave() {
+  try {
+    return localStorage.getItem(SAVE_KEY);
+  } catch (e) {
+    return undefined;  // storage not allowed here
+  }
+}
+
+function bytesToString(bytes) {
+  let s = '';
+  for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+  return s;
+}
+
+function note(text) { document.getElementById('note').textContent = text; }
+
+function refreshToolbar() {
+  const s = storedSave();
+  document.getElementById('download').disabled = !s;
+  document.getElementById('upload').disabled = ended || !canLoad || !!offered;
+}
+
+function setupToolbar() {
+  document.getElementById('download').addEventListener('click', () => {
+    const s = storedSave();
+    if (!s) return;
+    const bytes = Uint8Array.from(s, (c) => c.charCodeAt(0) & 0xff);
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    a.download = 'ztron102.dat';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  });
+  const file = document.getElementById('uploadfile');
+  document.getElementById('upload').addEventListener('click', () => file.click());
+  file.addEventListener('change', async () => {
+    const f = file.files[0];
+    file.value = '';
+    if (!f || offered) return;
+    // One byte past the largest save is enough for the game to refuse an oversized file.
+    offered = new Uint8Array(await f.slice(0, SAVE_MAX + 1).arrayBuffer());
+    note('');
+    refreshToolbar();
+    send(Ev.Import);
+  });
+  refreshToolbar();
+}
+
+// ---------------------------------------------------------------------------------------------
 // The end of the program: a page cannot close itself, so it says goodbye and offers a new game.
 
 function quit() {
@@ -968,7 +1057,7 @@ function quit() {
   windows.clear();
   for (const [id] of boxes) port.zenBoxClose(id);
   wake();
-  document.getElementById('toolbar').inert = false;
+  refreshToolbar();
   document.getElementById('closing').hidden = false;
   document.getElementById('again').focus();
 }
@@ -981,6 +1070,7 @@ async function main() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
     for (const w of windows.values()) for (const v of w.controls) if (v instanceof PictureView) v.redraw();
   });
+  setupToolbar();
   core = await createCore(port);
   window.zenitron = {
     // For the tests: advances the manual clock, as the driver's wait does.

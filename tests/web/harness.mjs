@@ -125,17 +125,18 @@ export async function play(page, script) {
   return seen;
 }
 
-// Runs a script through the native driver in a scratch directory; returns its transcript and the
-// save file it leaves (null when none).
-export function driver(script) {
+// Runs a script through the native driver in a scratch directory, with a save file there to
+// begin with if one is given; returns its transcript and the save file it leaves (null: none).
+export function driver(script, save = null) {
   if (!SIM) throw new Error('ZENITRON_SIM names no driver');
   const dir = mkdtempSync(join(tmpdir(), 'zenitron-sim-'));
   try {
     writeFileSync(join(dir, 'script.sim'), script);
+    if (save) writeFileSync(join(dir, 'ztron102.dat'), save);
     const r = spawnSync(SIM, ['script.sim'], { cwd: dir, encoding: 'utf8' });
     if (r.status !== 0) throw new Error(`driver failed (${r.status}): ${r.stderr}`);
-    const save = join(dir, 'ztron102.dat');
-    return { transcript: r.stdout, save: existsSync(save) ? readFileSync(save) : null };
+    const file = join(dir, 'ztron102.dat');
+    return { transcript: r.stdout, save: existsSync(file) ? readFileSync(file) : null };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
