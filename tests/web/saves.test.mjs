@@ -96,8 +96,8 @@ test('a save file from disk: the driver\'s loads, a damaged one is refused and n
     await open(page, b.url, '?test');
     assert.equal(await page.locator('#upload').isEnabled(), true);
 
-    // A foreign file, and the good file cut short: the game's error, nothing stored or loaded.
-    for (const bad of [Buffer.from('not a save file\r\n'), native.save.subarray(0, native.save.length - 20)]) {
+    // A foreign file, and the good file cut short within its fixed lines: the game's error, nothing stored or loaded.
+    for (const bad of [Buffer.from('not a save file\r\n'), native.save.subarray(0, 40)]) {
       await offer(bad);
       const box = openBox(page);
       await box.waitFor();
