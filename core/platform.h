@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/window.h"
+
 namespace zen {
 
 class Window;
@@ -30,8 +32,8 @@ class Platform {
   // The clock, in milliseconds, for reseeding the random generator.
   virtual std::uint64_t clockMs() = 0;
   // The screen, in twips, for centring windows (the driver's is 1024 x 768 pixels).
-  virtual int screenwidth() { return 12288; }
-  virtual int screenheight() { return 9216; }
+  virtual int screenwidth() { return 1024 * kTwipsPerPixel; }
+  virtual int screenheight() { return 768 * kTwipsPerPixel; }
   // The program ends: close everything and leave the event loop.
   virtual void quit() = 0;
   // Notifications, so a front end can follow the window data.
