@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/storage.h"
 #include "core/window.h"
 
 namespace zen {
@@ -36,6 +37,12 @@ class Platform {
   virtual int screenheight() { return 768 * kTwipsPerPixel; }
   // The program ends: close everything and leave the event loop.
   virtual void quit() = 0;
+  // Where the save file is kept. The host decides (a data directory, the working directory,
+  // browser storage, memory); the core only hands over and takes back whole files.
+  virtual Storage& storage() = 0;
+  // A line for the host's log: what the player's message box leaves out (which line of a save
+  // file is damaged, why a save failed). Never shown in the game itself.
+  virtual void log(std::string_view) {}
   // Notifications, so a front end can follow the window data.
   virtual void shown(Window&) {}
   virtual void hidden(Window&) {}
@@ -50,7 +57,8 @@ class Platform {
 };
 
 // A platform that shows nothing: every box takes its first button, pauses return at once,
-// and the clock advances by one millisecond a reading. For benchmarks and tools.
+// the clock advances by one millisecond a reading, and the save is kept in memory. For
+// benchmarks and tools.
 class NullPlatform : public Platform {
  public:
   Answer msgbox(Title, std::string_view, Buttons b) override {
@@ -59,7 +67,9 @@ class NullPlatform : public Platform {
   void pause(int) override {}
   std::uint64_t clockMs() override { return ++clock; }
   void quit() override {}
+  Storage& storage() override { return save; }
   std::uint64_t clock = 0;
+  MemoryStorage save;
 };
 
 }  // namespace zen

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
 #include <vector>
 
 #include "qt/japanese.h"
@@ -83,6 +84,12 @@ int QtPlatform::screenwidth() {
 int QtPlatform::screenheight() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? twips(s->availableGeometry().height()) : Platform::screenheight();
+}
+
+void QtPlatform::log(std::string_view line) {
+  // For whoever started the game from a terminal or reads the session's log; the player sees
+  // the game's own message box.
+  std::fprintf(stderr, "zenitron2: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 void QtPlatform::quit() {

@@ -116,7 +116,13 @@ void SimPlatform::timerchanged(Window& w, Control& t) {
     due.erase(key);
 }
 
-Driver::Driver(std::ostream* out, std::uint64_t clockstart) : port(out), game(port), out_(out) {
+void SimPlatform::log(std::string_view line) {
+  if (logto) *logto << "zenitron-sim: " << line << "\n";
+}
+
+Driver::Driver(std::ostream* out, std::uint64_t clockstart, std::unique_ptr<Storage> s)
+    : storage(s ? std::move(s) : std::make_unique<MemoryStorage>()), port(out), game(port), out_(out) {
+  port.store = storage.get();
   port.now = clockstart;
 }
 
