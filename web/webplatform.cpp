@@ -112,7 +112,7 @@ void controlprops(std::string& out, const Window& w, const Control& c) {
   o.str("n", c.key());
   switch (c.kind) {
     case Kind::Timer:
-      o.num("run", c.enabled && c.interval > 0);
+      o.num("run", c.running());
       o.num("iv", c.interval);
       o.num("tg", static_cast<double>(c.generation));
       return;
@@ -182,7 +182,7 @@ void windowprops(std::string& out, const Window& w) {
   o.num("bc", w.backcolor);
   o.num("bd", static_cast<int>(w.border));
   o.num("tb", w.titlebar);
-  o.num("cb", w.controlbox);
+  o.num("cb", w.hasclosebox());
   o.num("mi", w.minbutton);
   o.num("ma", w.maxbutton);
   o.str("ff", w.font.family);
@@ -359,7 +359,7 @@ void WebPlatform::advance(std::uint64_t ms) {
     now_ = when;
     Window& w = *all[static_cast<std::size_t>(key.first)];
     Control& t = w.controls[static_cast<std::size_t>(key.second)];
-    if (!w.loaded || !t.enabled || t.interval <= 0) {
+    if (!w.loaded || !t.running()) {
       due_.erase(key);
       continue;
     }
@@ -387,34 +387,34 @@ void WebPlatform::dispatch(const Event& e) {
   if (!w.loaded || loads_[e.window] != e.load) return;
   switch (e.type) {
     case Event::Close:
-      if (w.visible && w.enabled && w.titlebar && w.controlbox) game_->closebox(w);
+      game_->closebox(w);
       return;
-    case Event::Move:
+    case Event::Move: {
       // The player moved the window: the game places its dialogs by the main window's position.
-      if (static_cast<int>(std::lround(w.left / 12.0)) != e.a) w.left = e.a * 12;
-      if (static_cast<int>(std::lround(w.top / 12.0)) != e.b) w.top = e.b * 12;
+      int left = static_cast<int>(std::lround(w.left / 12.0)) != e.a ? e.a * 12 : w.left;
+      int top = static_cast<int>(std::lround(w.top / 12.0)) != e.b ? e.b * 12 : w.top;
+      game_->moved(w, left, top);
       sync();
       return;
+    }
     case Event::State:
-      if (e.a >= 0 && e.a <= 2) w.windowstate = static_cast<zen::WinState>(e.a);
+      if (e.a >= 0 && e.a <= 2) game_->statechanged(w, static_cast<zen::WinState>(e.a));
       sync();
       return;
     default: break;
   }
   if (e.control < 0 || static_cast<std::size_t>(e.control) >= w.controls.size()) return;
   Control& c = w.controls[static_cast<std::size_t>(e.control)];
+  // The game refuses what cannot happen now (a control disabled since the page drew it, say);
+  // the page then shows the game's state again.
   switch (e.type) {
     case Event::Click:
       if (c.kind == Kind::HScroll || c.kind == Kind::Timer) return;
-      if (game_->refusal(w, c) != zen::Refusal::None) {
-        sync();
-        return;
-      }
-      game_->click(w, c);
+      if (game_->click(w, c) != zen::Refusal::None) sync();
       break;
     case Event::Scroll: {
       if (c.kind != Kind::HScroll) return;
-      if (game_->refusal(w, c) == zen::Refusal::None) game_->scroll(w, c, e.a);
+      game_->scroll(w, c, e.a);
       // Refused or clamped, the bar shows the game's value again.
       int i = indexof(w);
       if (static_cast<std::size_t>(i) < sent_.size() && static_cast<std::size_t>(e.control) < sent_[i].controls.size())
@@ -423,8 +423,7 @@ void WebPlatform::dispatch(const Event& e) {
       break;
     }
     case Event::Fire:
-      if (manual_ || c.kind != Kind::Timer || game_->timerrefusal(c) != zen::Refusal::None) return;
-      game_->fire(w, c);
+      if (!manual_ && c.kind == Kind::Timer) game_->fire(w, c);
       break;
     default: break;
   }
