@@ -390,7 +390,7 @@ class WindowView {
     if (t) clearInterval(t.handle);
     // A new generation (a new interval, or enabled again) starts the count afresh.
     const handle = setInterval(() => send(Ev.Fire, this.index, this.load, i), p.iv);
-    this.timers.set(i, { handle, tg: p.tg, iv: p.iv });
+    this.timers.set(i, { handle, tg: p.tg, iv: p.iv, name: p.n });
   }
 
   destroy() {
@@ -1077,6 +1077,11 @@ async function main() {
     advance: (ms) => send(Ev.Advance, -1, -1, -1, ms),
     idle: () => !busy && !queue.length,
     ended: () => ended,
+    // Whether the market's timer is stopped (by a dialog, a menu title, or before a game).
+    paused: () => {
+      const main = windows.get(0);
+      return !main || ![...main.timers.values()].some((t) => t.name === 'Timer1');
+    },
   };
   Object.assign(core, port);
   await run(() => core.ccall('zen_start', null, ['number'], [manualClock ? 1 : 0], { async: true }));
