@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the web edition's fonts: IPA Mincho and IPA Gothic cut down to the characters the game
+"""Makes the web edition's fonts: IPA Mincho, IPA Gothic and IPA P Gothic cut down to the characters the game
 can show, renamed as the IPA font licence asks of a changed font, as WOFF2 (WOFF when Python's
 brotli module is missing), with the licence and a note on how they were made beside them.
 
@@ -17,6 +17,8 @@ FONTS = [
     # (installed font, family of the subset, file name of the subset)
     ("/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "Zenitron Mincho", "zenitron-mincho"),
     ("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "Zenitron Gothic", "zenitron-gothic"),
+    # the proportional gothic of menus, title bars and message boxes
+    ("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "Zenitron PGothic", "zenitron-pgothic"),
 ]
 LICENCE = "/usr/share/doc/fonts-ipafont-gothic/copyright"
 
@@ -87,19 +89,20 @@ def main():
     with open(os.path.join(out, "README.txt"), "w", encoding="utf-8") as f:
         f.write(
             "The fonts of the web edition of Zenitron\n\n"
-            f"{FONTS[0][2]}{ext} and {FONTS[1][2]}{ext} are derived programs of the IPA fonts\n"
-            "(IPA Mincho ipam.ttf and IPA Gothic ipag.ttf, version 003.03, as packaged by Debian in\n"
-            "fonts-ipafont-mincho and fonts-ipafont-gothic). They were made with fontTools'\n"
-            f"subsetter: only the {len(text)} characters the game can show are kept, hinting is\n"
-            "dropped, and the fonts are renamed \"Zenitron Mincho\" and \"Zenitron Gothic\", as the\n"
-            "licence asks of a changed font. They are distributed under the IPA Font License\n"
+            f"{FONTS[0][2]}{ext}, {FONTS[1][2]}{ext} and {FONTS[2][2]}{ext} are derived programs of\n"
+            "the IPA fonts (IPA Mincho ipam.ttf, IPA Gothic ipag.ttf and IPA P Gothic ipagp.ttf,\n"
+            "version 003.03, as packaged by Debian in fonts-ipafont-mincho and fonts-ipafont-gothic).\n"
+            f"They were made with fontTools' subsetter: only the {len(text)} characters the game can\n"
+            "show are kept, hinting is dropped, and the fonts are renamed \"Zenitron Mincho\",\n"
+            "\"Zenitron Gothic\" and \"Zenitron PGothic\", as the licence asks of a changed font.\n"
+            "They are distributed under the IPA Font License\n"
             "Agreement v1.0, whose text is in IPA-LICENSE.txt beside this file.\n\n"
             "To use the original fonts instead, install them (Debian: apt install\n"
             "fonts-ipafont-mincho fonts-ipafont-gothic; or from the IPA font distribution of the\n"
-            "Japanese Character Information Technology Promotion Council) and delete the two\n"
-            "subset files: the page's style sheet then falls back to the installed IPAMincho and\n"
-            "IPAGothic. Or put the original ipam.ttf and ipag.ttf in their place under the subsets'\n"
-            "file names.\n\n"
+            "Japanese Character Information Technology Promotion Council) and delete the subset\n"
+            "files: the page's style sheet then falls back to the installed IPAMincho, IPAGothic\n"
+            "and IPAPGothic. Or put the original ipam.ttf, ipag.ttf and ipagp.ttf in their place\n"
+            "under the subsets' file names.\n\n"
             "The characters kept:\n" + text + "\n")
     return 0
 

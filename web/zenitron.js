@@ -23,7 +23,7 @@ const FAMILIES = {
   'Arial': 'Arial, "Liberation Sans", Helvetica, "Zenitron Gothic", sans-serif',
   'Bookman Old Style': '"Bookman Old Style", "URW Bookman", "URW Bookman L", "Zenitron Mincho", serif',
   'Braggadocio': 'Braggadocio, "URW Gothic", "Zenitron Gothic", sans-serif',
-  'System': '"Zenitron Gothic", system-ui, sans-serif',
+  'System': '"Zenitron PGothic", "Zenitron Gothic", system-ui, sans-serif',
 };
 // The standard 16-colour palette of the picture boxes.
 const PALETTE = ['#000000', '#000080', '#008000', '#008080', '#800000', '#800080', '#808000', '#c0c0c0',
