@@ -65,6 +65,9 @@ let busy = false;      // a call into the game is under way (possibly waiting in
 let ended = false;
 const queue = [];      // events that arrived while the game was busy
 let waiter = null, waitTimer = 0, pending = false;
+// Start-up, for the figures: when the main window was first shown, and how long the game had
+// waited in pauses by then (the title screen's), which the page's own speed leaves out.
+const startup = { mainShown: null, waited: 0 };
 const answers = new Map();  // message box id -> answer taken
 const boxes = new Map();    // message box id -> its dialog
 const windows = new Map();  // window index -> its view
@@ -133,9 +136,14 @@ const port = {
       pending = false;
       return Promise.resolve();
     }
+    const since = performance.now();
     return new Promise((resolve) => {
-      waiter = resolve;
-      if (ms >= 0) waitTimer = setTimeout(() => { if (waiter === resolve) { waiter = null; resolve(); } }, ms);
+      waiter = () => {
+        if (startup.mainShown === null) startup.waited += performance.now() - since;
+        resolve();
+      };
+      const own = waiter;
+      if (ms >= 0) waitTimer = setTimeout(() => { if (waiter === own) { waiter = null; own(); } }, ms);
     });
   },
   zenTake(out) {
@@ -333,6 +341,10 @@ class WindowView {
       if (p.vi) {
         this.raise();
         this.focusFirst();
+        // Shown once the frame that holds it is drawn.
+        if (p.n === 'Form1' && startup.mainShown === null) {
+          requestAnimationFrame(() => { if (startup.mainShown === null) startup.mainShown = performance.now(); });
+        }
       }
     }
   }
@@ -1076,6 +1088,7 @@ async function main() {
     // For the tests: advances the manual clock, as the driver's wait does.
     advance: (ms) => send(Ev.Advance, -1, -1, -1, ms),
     idle: () => !busy && !queue.length,
+    startup: () => ({ ...startup }),
     ended: () => ended,
     // Whether the market's timer is stopped (by a dialog, a menu title, or before a game).
     paused: () => {

@@ -52,7 +52,7 @@ export async function startBrowser({ dpr = 1, width = 900, height = 700 } = {}) 
   const page = context.pages()[0] || await context.newPage();
   watch(page);
   return {
-    context, page, url, errors,
+    context, page, url, errors, profile,
     async close() {
       await context.close();
       server.close();
