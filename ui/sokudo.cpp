@@ -19,7 +19,8 @@ void sokudo::build() {
   backcolor = kLightGreen;
   border = Border::Fixed;
 
-  Control& bar = add(Kind::HScroll, "HScroll1", -1, 150, 150, 3390, 240);
+  HScroll1 = &add(Kind::HScroll, "HScroll1", -1, 150, 150, 3390, 240);
+  Control& bar = *HScroll1;
   bar.min = 100;
   bar.max = 2000;
   bar.smallchange = 100;
@@ -39,16 +40,16 @@ void sokudo::build() {
 }
 
 void sokudo::Form_Load() {
-  Control& bar = ctl("HScroll1");
+  Control& bar = *HScroll1;
   // The bar cannot stand outside its range; the setting itself is only changed by moving it.
   bar.value = std::clamp(g.s.tickinterval, bar.min, bar.max);
 }
 
-void sokudo::HScroll1_Change() { g.s.tickinterval = ctl("HScroll1").value; }
+void sokudo::HScroll1_Change() { g.s.tickinterval = HScroll1->value; }
 
 void sokudo::Command2_Click() {
   g.s.tickinterval = kStandardMs;
-  Control& bar = ctl("HScroll1");
+  Control& bar = *HScroll1;
   if (bar.value != kStandardMs) {
     bar.value = kStandardMs;
     HScroll1_Change();
