@@ -208,6 +208,16 @@ void Game::initgame() {
   s.tradeunit = 10000000;
 }
 
+// The end of every dialog that stopped the market: the main window takes input again and comes
+// to the front, and the market runs on, the news too unless the dialog left them running.
+void Game::backtomarket(bool news) {
+  Form1.enabled = true;
+  timeron(*Form1.Timer1, true);
+  if (news) timeron(*Form1.Timer2, true);
+  show(Form1);
+  activate(Form1);
+}
+
 void Form1::tanni_Click(int index) {
   static const double units[5] = {100000, 1000000, 10000000, 100000000, 1000000000};
   static const char* const texts[5] = {"＄１０万", "＄１００万", "＄１０００万", "＄１億", "＄１０億"};

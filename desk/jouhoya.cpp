@@ -42,9 +42,7 @@ void jouhoya::Form_Load() { g.placeby(*this, 500, 500); }
 // Leaving the shop, paid or not: it is built afresh next time, and the market resumes.
 static void leave(Game& g) {
   g.unload(g.jouhoya);
-  g.Form1.enabled = true;
-  g.activate(g.Form1);
-  g.timeron(*g.Form1.Timer1, true);
+  g.backtomarket(false);
 }
 
 void jouhoya::Command1_Click() {

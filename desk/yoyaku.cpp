@@ -90,9 +90,7 @@ void yoyaku::okok_Click() {
 
 void yoyaku::Command1_Click() {
   g.hide(*this);
-  g.Form1.enabled = true;
-  g.activate(g.Form1);
-  g.timeron(*g.Form1.Timer1, true);
+  g.backtomarket(false);
 }
 
 }  // namespace zen

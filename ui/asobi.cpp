@@ -61,13 +61,8 @@ void asobi::build() {
 void asobi::Form_Load() { g.placeby(*this, 500, 500); }
 
 void asobi::Command1_Click() {
-  Form1& f = g.Form1;
   g.unload(*this);
-  g.timeron(*f.Timer1, true);
-  g.timeron(*f.Timer2, true);
-  f.enabled = true;
-  g.show(f);
-  g.activate(f);
+  g.backtomarket(true);
 }
 
 void Form1::asobikata_Click() {

@@ -57,14 +57,9 @@ void sokudo::Command2_Click() {
 }
 
 void sokudo::Command1_Click() {
-  Form1& f = g.Form1;
   g.unload(*this);
-  f.enabled = true;
-  g.timeron(*f.Timer1, true);
-  g.timeron(*f.Timer2, true);
-  g.setinterval(*f.Timer1, g.s.tickinterval);
-  g.show(f);
-  g.activate(f);
+  g.backtomarket(true);
+  g.setinterval(*g.Form1.Timer1, g.s.tickinterval);
 }
 
 // The market pauses while the speed is chosen; Form1 stays enabled.
