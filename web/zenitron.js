@@ -809,12 +809,13 @@ class ShapeView extends ControlView {
 class LineView extends ControlView {
   create() { return el('div', 'line'); }
   place(p) {
-    const x1 = px(p.x), y1 = px(p.y), x2 = px(p.x + p.w), y2 = px(p.y + p.h);
+    // The same rounding as a box of that size, so a rule ends on the border of its table.
+    const x1 = px(p.x), y1 = px(p.y), x2 = x1 + px(p.w), y2 = y1 + px(p.h);
     const s = this.node.style;
     s.left = `${Math.min(x1, x2)}px`;
     s.top = `${Math.min(y1, y2)}px`;
-    s.width = `${Math.abs(x2 - x1) + 1}px`;
-    s.height = `${Math.abs(y2 - y1) + 1}px`;
+    s.width = `${Math.max(1, Math.abs(x2 - x1))}px`;
+    s.height = `${Math.max(1, Math.abs(y2 - y1))}px`;
     const diagonal = x1 !== x2 && y1 !== y2;
     this.node.classList.toggle('diagonal', diagonal);
     if (diagonal) {
