@@ -15,7 +15,8 @@
 
 namespace zen {
 
-// Why a click, scroll or timer event could not happen; None when it can.
+// Why a player's click, scroll or close, or a timer's event, could not happen; None when it can.
+// The driver prints the text of each as the reason of its "refused" lines.
 enum class Refusal { None, WindowNotShown, WindowDisabled, Hidden, Disabled, NotRunning };
 std::string_view refusaltext(Refusal r);
 
@@ -80,13 +81,22 @@ class Game {
   double Rnd() { return rng.Rnd(); }
   void endprogram();
 
-  // Events from a front end or the driver. Each checks nothing: callers ask `refusal` first.
-  Refusal refusal(Window& w, Control& c) const;
-  Refusal timerrefusal(Control& t) const;
-  void click(Window& w, Control& c);
-  void scroll(Window& w, Control& c, int value);
-  void fire(Window& w, Control& t);
-  void closebox(Window& w);  // the title-bar close button
+  // What a front end, the driver and the autoplay's players may do: the player's actions and
+  // the clock's. Each checks first whether the action can happen now (the window shown and
+  // enabled, the control and its frame or menu title visible and enabled, the close button
+  // there, the timer running) and, when it cannot, does nothing but say why. The same answers
+  // can be asked beforehand, to find what a player could click.
+  Refusal click(Window& w, Control& c);              // button, option, label, picture, menu entry
+  Refusal scroll(Window& w, Control& c, int value);  // a scroll bar, to `value` (clamped to its range)
+  Refusal closebox(Window& w);                       // the title-bar close button
+  Refusal fire(Window& w, Control& t);               // a timer's event
+  Refusal refusal(const Window& w, const Control& c) const;  // of click and scroll
+  Refusal closerefusal(const Window& w) const;
+  Refusal timerrefusal(const Control& t) const;
+  // The player moved a window or minimised, maximised or restored it. The game places its
+  // dialogs by the main window, and titles the minimised main window with the rate.
+  void moved(Window& w, int left, int top);
+  void statechanged(Window& w, WinState state);
 
   // The contract list: the lines of yoyaku1ran's List1 (loading that window if needed).
   std::vector<std::string>& contracts();

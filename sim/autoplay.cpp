@@ -47,12 +47,8 @@ bool endingof(std::string_view text, Outcome& o) {
 // Clicks through whatever ending window is open, as a player would, up to Quit.
 void clickthrough(Driver& d) {
   Game& g = d.game;
-  if (g.ending.loaded && g.ending.visible) {
-    d.click("ending.Command1");
-    return;
-  }
-  for (Window* w : {static_cast<Window*>(&g.end6000), static_cast<Window*>(&g.end10nen), static_cast<Window*>(&g.kubi)}) {
-    if (!w->loaded || !w->visible) continue;
+  for (Window* w : {static_cast<Window*>(&g.ending), static_cast<Window*>(&g.end6000),
+                    static_cast<Window*>(&g.end10nen), static_cast<Window*>(&g.kubi)}) {
     Control* b = w->find("Command1");
     if (b && g.refusal(*w, *b) == Refusal::None) {
       d.click(w->name + ".Command1");

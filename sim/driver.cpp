@@ -110,7 +110,7 @@ void SimPlatform::hidden(Window& w) {
 
 void SimPlatform::timerchanged(Window& w, Control& t) {
   std::string key = timerkey(w, t);
-  if (t.enabled && t.interval > 0)
+  if (t.running())
     due[key] = now + static_cast<std::uint64_t>(t.interval);
   else
     due.erase(key);
@@ -148,7 +148,7 @@ void Driver::wait(std::uint64_t ms) {
     const auto dot = k.find('.');
     Window* w = game.window(k.substr(0, dot));
     Control* t = w ? w->find(k.substr(dot + 1)) : nullptr;
-    if (!t || !t->enabled || t->interval <= 0) {
+    if (!t || game.timerrefusal(*t) != Refusal::None) {
       port.due.erase(key);
       continue;
     }
@@ -207,43 +207,37 @@ std::pair<Window*, Control*> Driver::target(const std::string& text) {
   return {w, c};
 }
 
+bool Driver::refused(const std::string& text, Refusal r) {
+  if (r != Refusal::None && out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
+  return r != Refusal::None;
+}
+
 bool Driver::click(const std::string& text) {
   auto [w, c] = target(text);
   if (c->kind == Kind::HScroll || c->kind == Kind::Timer) throw ScriptError("cannot click " + text);
-  Refusal r = game.refusal(*w, *c);
-  if (r != Refusal::None) {
-    if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
-    return false;
-  }
-  game.click(*w, *c);
-  return true;
+  return !refused(text, game.click(*w, *c));
 }
 
 bool Driver::scroll(const std::string& text, int value) {
   auto [w, c] = target(text);
   if (c->kind != Kind::HScroll) throw ScriptError("not a scroll bar: " + text);
-  Refusal r = game.refusal(*w, *c);
-  if (r != Refusal::None) {
-    if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
-    return false;
-  }
-  game.scroll(*w, *c, value);
-  return true;
+  return !refused(text, game.scroll(*w, *c, value));
 }
 
 bool Driver::fire(const std::string& text, int times) {
   auto [w, c] = target(text);
   if (c->kind != Kind::Timer) throw ScriptError("not a timer: " + text);
   for (int i = 0; i < times && !game.ended; ++i) {
-    Refusal r = game.timerrefusal(*c);
-    if (r != Refusal::None) {
-      if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
-      return false;
-    }
-    game.fire(*w, *c);
+    if (refused(text, game.fire(*w, *c))) return false;
     if (port.afterfire) port.afterfire(w->name + "." + c->name);
   }
   return true;
+}
+
+bool Driver::close(const std::string& win) {
+  Window* w = game.window(win);
+  if (!w) throw ScriptError("unknown window: " + win);
+  return !refused(win, game.closebox(*w));
 }
 
 std::string Driver::property(Window& w, Control* c, const std::string& prop) {
@@ -408,24 +402,14 @@ void Driver::command(const std::vector<std::string>& w) {
   } else if (cmd == "close") {
     // The title-bar close button (an extension of the script language).
     need(2);
-    Window* win = game.window(w[1]);
-    if (!win) throw ScriptError("unknown window: " + w[1]);
-    if (!win->loaded || !win->visible) {
-      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowNotShown) << "\n";
-    } else if (!win->enabled) {
-      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowDisabled) << "\n";
-    } else if (!win->controlbox || !win->titlebar) {
-      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::Disabled) << "\n";
-    } else {
-      game.closebox(*win);
-    }
+    close(w[1]);
   } else if (cmd == "windowstate") {
     need(3);
     Window* win = game.window(w[1]);
     if (!win) throw ScriptError("unknown window: " + w[1]);
-    if (w[2] == "normal") win->windowstate = WinState::Normal;
-    else if (w[2] == "minimized") win->windowstate = WinState::Minimized;
-    else if (w[2] == "maximized") win->windowstate = WinState::Maximized;
+    if (w[2] == "normal") game.statechanged(*win, WinState::Normal);
+    else if (w[2] == "minimized") game.statechanged(*win, WinState::Minimized);
+    else if (w[2] == "maximized") game.statechanged(*win, WinState::Maximized);
     else throw ScriptError("unknown window state: " + w[2]);
   } else if (cmd == "get") {
     need(2);

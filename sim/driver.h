@@ -72,16 +72,19 @@ class Driver {
 
   // Parses "WIN.CTRL" or "WIN.CTRL(i)" into its window and control; throws ScriptError.
   std::pair<Window*, Control*> target(const std::string& text);
-  // The click, scroll and timer events a player or the clock can make; each prints
-  // "refused ..." and returns false when it cannot happen.
+  // The player's clicks, scrolls and closes and the clock's timer events, as the game takes
+  // them; each prints "refused TARGET: REASON" with the game's answer and returns false when it
+  // could not happen.
   bool click(const std::string& text);
   bool scroll(const std::string& text, int value);
   bool fire(const std::string& text, int times = 1);
+  bool close(const std::string& window);
 
  private:
   void get(const std::string& text);
   std::string property(Window& w, Control* c, const std::string& prop);
   void chart(int last);
+  bool refused(const std::string& text, Refusal r);  // prints the refusal, if any
   std::ostream* out_;
 };
 

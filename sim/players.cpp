@@ -10,8 +10,6 @@ namespace zen::sim {
 
 namespace {
 
-bool shown(const Window& w) { return w.loaded && w.visible; }
-
 // Never acts: the baseline.
 class Idle : public Player {
  public:
@@ -32,7 +30,6 @@ class Random : public Player {
     Game& g = d.game;
     targets_.clear();
     for (Window* w : g.windows()) {
-      if (!shown(*w) || !w->enabled) continue;
       for (Control& c : w->controls) {
         if (!(c.click || (c.kind == Kind::HScroll && c.change)) || c.kind == Kind::Timer) continue;
         if (w == &g.Form1 && c.name == "hoshuu") continue;
@@ -85,8 +82,8 @@ class Forward : public Player {
     }
     const double total = s.yenheld + s.dollarheld * s.ttbrate;
     if (s.ttsrate > 85 && s.ttsrate < 115 && s.yenheld >= kDeposit && total - kDeposit > 0.7 * s.principal) {
-      d.click("Form1.sakimono");
-      if (!shown(d.game.yoyaku)) return;
+      // The band was checked above, so the booking window opens unless the desk is out of reach.
+      if (!d.click("Form1.sakimono") || !d.game.yoyaku.visible) return;
       d.click("yoyaku.Option1(1)");
       d.port.answers.push_back(Answer::Ok);
       d.click("yoyaku.okok");

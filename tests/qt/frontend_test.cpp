@@ -508,6 +508,18 @@ void FrontEnd::everyKindFollowsItsData() {
   v->close();
   QCOMPARE(g.closes, 1);
   QVERIFY(v->isVisible());
+  // A close the window manager sends to a disabled window, or to one without a close button
+  // (Alt+F4, say), is refused as the game refuses it to every caller.
+  g.enabled = false;
+  r.port.sync();
+  v->close();
+  g.enabled = true;
+  g.controlbox = false;
+  r.port.sync();
+  v->close();
+  QCOMPARE(g.closes, 1);
+  g.controlbox = true;
+  r.port.sync();
 
   // Unloaded, the widgets go; shown again, the window is built afresh from new controls.
   r.game.unload(g);
