@@ -147,8 +147,7 @@ void Form1::Form_Load() {
   GameState& s = g.s;
   s.fwdparama = g.Rnd() * K_a + K_c;
   s.fwdparamb = g.Rnd() * K_a + 0.5;
-  s.contractcount = 0;
-  s.fwdresultshow = 2;
+  s.fwdresultshow = kResultsUnchosen;
   s.yearendshow = 1;
   g.centre(*this);
   ctl("ueyajirushi").visible = false;
@@ -192,8 +191,7 @@ void Game::initgame() {
   timeron(*Form1.Timer2, false);
   Form1.ctl("sakimono").enabled = true;
   Form1.ctl("datasave").enabled = true;
-  Form1.tts->caption = numtext(s.ttsrate);
-  Form1.ttb->caption = numtext(s.ttbrate);
+  showrates(numtext(s.ttsrate), numtext(s.ttbrate));
   s.trend = 1;
   Form1.ctl("opt").enabled = false;
   Form1.nenhyouji->caption = std::to_string(s.year) + "年目";

@@ -193,9 +193,4 @@ void Game::moved(Window& w, int left, int top) {
 
 void Game::statechanged(Window& w, WinState state) { w.windowstate = state; }
 
-std::vector<std::string>& Game::contracts() {
-  load(yoyaku1ran);
-  return yoyaku1ran.ctl("List1").items;
-}
-
 }  // namespace zen

@@ -9,6 +9,7 @@
 #include "core/platform.h"
 #include "core/rng.h"
 #include "core/form1.h"
+#include "desk/forward.h"
 #include "desk/windows.h"
 #include "ui/windows.h"
 #include "yearend/windows.h"
@@ -19,6 +20,10 @@ namespace zen {
 // The driver prints the text of each as the reason of its "refused" lines.
 enum class Refusal { None, WindowNotShown, WindowDisabled, Hidden, Disabled, NotRunning };
 std::string_view refusaltext(Refusal r);
+
+// How a game ended: the first of its endings that fired (one tick can bring more than one, as
+// bankruptcy always brings the customers' check). None while the game goes on.
+enum class GameEnd { None, Goal, Bankrupt, Customers, Profit, TenYears };
 
 class Game {
  public:
@@ -35,6 +40,8 @@ class Game {
   bool ended = false;       // the program has ended; nothing runs any more
   bool inTick = false;      // a tick is running (it may be waiting in a message box or a pause)
   std::string reserved3;    // line 3 of the save file, kept byte for byte
+  GameEnd gameend = GameEnd::None;  // how the game ended
+  int gameendyear = 0;              // and in which game year (for a year end, the year it closed)
 
   // Every window, in the driver's order. Each window's class, its member here and its source
   // file carry the window's own name: class Form1 in core/form1.cpp, class yoyaku1ran in
@@ -98,8 +105,15 @@ class Game {
   void moved(Window& w, int left, int top);
   void statechanged(Window& w, WinState state);
 
-  // The contract list: the lines of yoyaku1ran's List1 (loading that window if needed).
-  std::vector<std::string>& contracts();
+  // The pending forward contracts, oldest first. yoyaku1ran's List1 shows their lines and
+  // `contractcount` follows the list: every change here sets both.
+  const std::vector<Contract>& contracts() const { return contracts_; }
+  void addcontract(Contract c);
+  void dropcontract();  // the oldest
+  void setcontracts(std::vector<Contract> list);
+  // The rates the rate boxes show: those of the last tick, or of the start of the game.
+  // A settlement counts by them, not by the rates the news may have moved since.
+  double shownts = 0, showntb = 0;
 
   // The shared module, by the file each procedure lives in.
   void initgame();      // core/form1.cpp
@@ -115,15 +129,19 @@ class Game {
   void showtrend();
   void flashrates();
   void showtitle();
+  void showrates(std::string tts, std::string ttb);  // the rate boxes and the rates they show
   void fwdsettle();     // desk/forward.cpp
   void yearend();       // yearend/yearend.cpp
   void showrank();
   void endingchecks();  // yearend/endings.cpp
   void showfired(const std::string& reason);
   void tenyearend();
+  void gameover(GameEnd how, int year);  // records how the game ended, unless it already has
 
  private:
   std::vector<Window*> windows_;
+  std::vector<Contract> contracts_;
+  void listcontracts();
 };
 
 }  // namespace zen

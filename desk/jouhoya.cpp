@@ -57,7 +57,7 @@ void jouhoya::Command1_Click() {
     // Always genuine at the easiest level, ever less likely above it. A false tip ends
     // whatever tip was still in force.
     double k = Int(g.Rnd() * K_c * s.level);
-    s.tipmode = k == 0 ? 1 : 0;
+    s.tipmode = k == 0 ? kTipBought : kNoTip;
     g.msgbox("毎度ありぃ。");
   } else {
     g.msgbox("金が足りないやないけぇ。なめたらあかんでぇ。");

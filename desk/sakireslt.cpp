@@ -18,7 +18,7 @@ void sakireslt::build() {
 
 void sakireslt::Form_Load() { g.placeby(*this, 0, 0); }
 
-void sakireslt::Option1_Click(int index) { g.s.fwdresultshow = index; }
+void sakireslt::Option1_Click(int index) { g.s.fwdresultshow = index == 1 ? kResultsAnnounced : kResultsSilent; }
 
 void sakireslt::Command1_Click() {
   g.unload(*this);

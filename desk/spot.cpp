@@ -40,7 +40,7 @@ void Form1::buy_Click(int index) {
   s.tradeunit = kAmounts[index];
   buygroup(*this, false);
   // Acting on a tip counts from the press, whether or not the yen then suffice.
-  if (s.tipmode == 1) s.tipmode = 2;
+  if (s.tipmode == kTipBought) s.tipmode = kTipActedOn;
   while (s.tradeunit * s.ttsrate > s.yenheld && s.tradeunit >= kMinDeal) s.tradeunit = Int(s.tradeunit / 10);
   reselect(*this, s.tradeunit);
   if (s.tradeunit * s.ttsrate <= s.yenheld && s.tradeunit >= kMinDeal) {
@@ -62,7 +62,7 @@ void Form1::sale_Click(int index) {
   s.tradeunit = kAmounts[index];
   salegroup(*this, false);
   // Selling ends the run of a tip that was acted on, even when the sale is refused.
-  if (s.tipmode == 2) s.tipmode = 0;
+  if (s.tipmode == kTipActedOn) s.tipmode = kNoTip;
   while (s.tradeunit > s.dollarheld && s.tradeunit >= kMinDeal) s.tradeunit = Int(s.tradeunit / 10);
   reselect(*this, s.tradeunit);
   if (s.tradeunit <= s.dollarheld && s.dollarheld >= kMinDeal) {
@@ -84,7 +84,7 @@ void Form1::allbuy_Click() {
   GameState& s = g.s;
   Control& all = ctl("allbuy");
   all.enabled = false;
-  if (s.tipmode == 1) s.tipmode = 2;
+  if (s.tipmode == kTipBought) s.tipmode = kTipActedOn;
   s.chosenunit = s.tradeunit;
   double n = Int(s.yenheld / s.ttsrate);
   s.yenheld = Int(s.yenheld - n * s.ttsrate);

@@ -15,13 +15,15 @@ class yoyaku : public Window {
   void Command1_Click();
 };
 
-// The contract list (unit YOYAKU1R); its List1 holds the pending contracts.
+// The contract list (unit YOYAKU1R); its List1 shows the pending contracts.
 class yoyaku1ran : public Window {
  public:
   explicit yoyaku1ran(Game& g) : Window(g, "yoyaku1ran") {}
   void build() override;
   void Form_Load() override;
   void modo_Click();
+
+  Control* List1{};
 };
 
 class sakireslt : public Window {

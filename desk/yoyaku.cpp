@@ -80,8 +80,7 @@ void yoyaku::okok_Click() {
                      (buy ? "実際のレートが、円安に動いた場合、差益を" : "実際のレートが、円高に動いた場合、差益を") +
                      "得ることができます。";
   if (g.msgbox(Title{buy ? "ドル買い確認" : "ドル売り確認"}, text, Buttons::OkCancel) != Answer::Ok) return;
-  g.contracts().push_back(line);
-  s.contractcount += 1;
+  g.addcontract(contractof(line));
   s.yenheld -= kDeposit;
   g.showen();
   g.showttl();

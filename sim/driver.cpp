@@ -435,8 +435,11 @@ void Driver::command(const std::vector<std::string>& w) {
   } else if (cmd == "addcontract") {
     need(2);
     if (game.s.contractcount >= kMaxContracts) throw ScriptError("too many contracts");
-    game.contracts().push_back(w[1]);
-    game.s.contractcount += 1;
+    // The count goes up by one, as the script language has it, even where a `set` has made it
+    // differ from the list; anything the game does with the list sets the count from it again.
+    const int count = game.s.contractcount;
+    game.addcontract(contractof(w[1]));
+    game.s.contractcount = count + 1;
   } else if (cmd == "close") {
     // The title-bar close button (an extension of the script language).
     need(2);

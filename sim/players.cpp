@@ -4,7 +4,9 @@
 #include <array>
 
 #include "core/rng.h"
+#include "desk/forward.h"
 #include "sim/autoplay.h"
+#include "yearend/yearend.h"
 
 namespace zen::sim {
 
@@ -75,7 +77,6 @@ class Forward : public Player {
  public:
   void act(Driver& d) override {
     const GameState& s = d.game.s;
-    constexpr double kDeposit = 3000000000.0;
     if (s.yenheld < kDeposit && s.dollarheld > 105000) {
       d.click("Form1.allsale");
       return;
@@ -114,9 +115,7 @@ class Trend : public Player {
         if (s.loan == before) break;
       }
     }
-    const double profit = s.yenheld + s.dollarheld * s.ttbrate - s.yearbase;
-    const double required = s.yearbase * (s.year / 1000.0);
-    if (s.chartx > 4700 && profit >= required) {  // November and December
+    if (s.chartx > 4700 && yearprofit(s) >= requiredprofit(s)) {  // November and December
       if (s.dollarheld > 105000) d.click("Form1.allsale");
       return;
     }

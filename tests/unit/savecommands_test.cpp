@@ -261,8 +261,13 @@ TEST_F(SaveCommands, AGameContinuesInTheNextRun) {
   EXPECT_EQ(s.year, 7);
   EXPECT_EQ(s.loan, 20000000000);
   EXPECT_EQ(s.contractcount, 2);
-  EXPECT_EQ(d.game.contracts(), (std::vector<std::string>{"7年10月に$１０億を98.5円/$のレートで買います。",
-                                                          "8年1月に$１０億を95円/$のレートで売ります。"}));
+  ASSERT_EQ(d.game.contracts().size(), 2u);
+  const Contract& buy = d.game.contracts()[0];
+  const Contract& sell = d.game.contracts()[1];
+  EXPECT_EQ(buy.line, "7年10月に$１０億を98.5円/$のレートで買います。");
+  EXPECT_EQ(sell.line, "8年1月に$１０億を95円/$のレートで売ります。");
+  EXPECT_TRUE(buy.due && buy.due->year == 7 && buy.due->month == 10 && buy.rate == 98.5 && !buy.sells);
+  EXPECT_TRUE(sell.due && sell.due->year == 8 && sell.due->month == 1 && sell.rate == 95 && sell.sells);
   EXPECT_EQ(d.game.Form1.nenhyouji->caption, "7年目");
 }
 
