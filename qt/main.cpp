@@ -8,13 +8,12 @@
 #include <string>
 
 #include "core/game.h"
+#include "core/version.h"
 #include "persist/posixstorage.h"
 #include "qt/application.h"
 #include "qt/qtplatform.h"
 
 namespace {
-
-constexpr const char* kVersion = "1.0.2";
 
 void usage(std::FILE* to) {
   std::fprintf(to,
@@ -70,7 +69,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (!std::strcmp(argv[i], "--version")) {
-      std::printf("zenitron2 %s\n", kVersion);
+      std::printf("zenitron2 %s\n", ZENITRON_VERSION);
       return 0;
     }
   }

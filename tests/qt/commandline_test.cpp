@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/version.h"
+
 namespace {
 
 struct Ran {
@@ -56,7 +58,7 @@ class CommandLine : public QObject {
     QVERIFY2(help.out.startsWith(QStringLiteral("usage: zenitron2")), qPrintable(help.out));
     Ran version = game({QStringLiteral("--version")}, env);
     QCOMPARE(version.code, 0);
-    QCOMPARE(version.out, QStringLiteral("zenitron2 1.0.2\n"));
+    QCOMPARE(version.out, QStringLiteral("zenitron2 " ZENITRON_VERSION "\n"));
   }
 
   void refusesUnknownArguments() {
