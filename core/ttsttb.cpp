@@ -145,8 +145,8 @@ void Ttsttb::build() {
 
 void Ttsttb::Form_Load() {
   GameState& s = g.s;
-  s.fwdparama = g.Rnd() * K_a + K_c;
-  s.fwdparamb = g.Rnd() * K_a + 0.5;
+  s.fwdparama = g.Rnd() * g.constants.K_a + g.constants.K_c;
+  s.fwdparamb = g.Rnd() * g.constants.K_a + 0.5;
   s.contractcount = 0;
   s.fwdresultshow = 2;
   s.yearendshow = 1;

@@ -202,6 +202,7 @@ std::pair<Window*, Control*> Driver::target(const std::string& text) {
 }
 
 bool Driver::click(const std::string& text) {
+  if (port.onaction) port.onaction("click " + text);
   auto [w, c] = target(text);
   if (c->kind == Kind::HScroll || c->kind == Kind::Timer) throw ScriptError("cannot click " + text);
   Refusal r = game.refusal(*w, *c);
@@ -214,6 +215,7 @@ bool Driver::click(const std::string& text) {
 }
 
 bool Driver::scroll(const std::string& text, int value) {
+  if (port.onaction) port.onaction("scroll " + text + " " + std::to_string(value));
   auto [w, c] = target(text);
   if (c->kind != Kind::HScroll) throw ScriptError("not a scroll bar: " + text);
   Refusal r = game.refusal(*w, *c);
