@@ -17,7 +17,7 @@ struct TickGuard {
 
 }  // namespace
 
-void Ttsttb::Timer1_Timer() {
+void Form1::Timer1_Timer() {
   TickGuard running(g.inTick);
   GameState& s = g.s;
   const Constants& k = g.constants;
@@ -39,11 +39,11 @@ void Ttsttb::Timer1_Timer() {
   }
 
   // The direction: a tip in force steers it; otherwise two independent chances to flip.
-  if (s.tipmode == 2) {
+  if (s.tipmode == kTipActedOn) {
     s.trend = 1;
     if (chance(k.K_c)) flip();
-    if (s.ttbrate > s.tipbuyrate + 10) s.tipmode = 0;
-  } else if (s.tipmode == 1) {
+    if (s.ttbrate > s.tipbuyrate + 10) s.tipmode = kNoTip;
+  } else if (s.tipmode == kTipBought) {
     if (s.ttsrate > s.tipsellrate) s.trend = -1;
   } else {
     if (chance(20)) flip();

@@ -6,7 +6,7 @@
 
 namespace zen {
 
-void Yoyaku::build() {
+void yoyaku::build() {
   caption = "先物為替予約";
   width = 5568;
   height = 4044;
@@ -58,11 +58,11 @@ void Yoyaku::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-void Yoyaku::Form_Load() { g.centre(*this); }
+void yoyaku::Form_Load() { g.centre(*this); }
 
-void Yoyaku::Option1_Click(int index) { g.s.fwdside = index; }
+void yoyaku::Option1_Click(int index) { g.s.fwdside = index; }
 
-void Yoyaku::okok_Click() {
+void yoyaku::okok_Click() {
   GameState& s = g.s;
   if (s.yenheld < kDeposit) {
     g.msgbox("手数料費用が足りません。");
@@ -79,15 +79,14 @@ void Yoyaku::okok_Click() {
   std::string text = line + "この取り引きでは、半年後に予約レートより" +
                      (buy ? "実際のレートが、円安に動いた場合、差益を" : "実際のレートが、円高に動いた場合、差益を") +
                      "得ることができます。";
-  if (g.msgbox(text, Buttons::OkCancel, buy ? "ドル買い確認" : "ドル売り確認") != Answer::Ok) return;
-  g.contracts().push_back(line);
-  s.contractcount += 1;
+  if (g.msgbox(Title{buy ? "ドル買い確認" : "ドル売り確認"}, text, Buttons::OkCancel) != Answer::Ok) return;
+  g.addcontract(contractof(line));
   s.yenheld -= kDeposit;
   g.showen();
   g.showttl();
 }
 
-void Yoyaku::Command1_Click() {
+void yoyaku::Command1_Click() {
   g.hide(*this);
   g.Form1.enabled = true;
   g.activate(g.Form1);

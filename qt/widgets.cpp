@@ -11,7 +11,7 @@
 
 namespace zenqt {
 
-int px(double twips) { return static_cast<int>(std::lround(twips / 12.0)); }
+int px(double twips) { return static_cast<int>(std::lround(twips / zen::kTwipsPerPixel)); }
 
 QColor toColor(std::uint32_t bgr) {
   if (bgr & 0xFF000000u) return {};  // kDefault, or a system colour: the toolkit's own

@@ -13,8 +13,9 @@
 
 namespace zenqt {
 
-// Twips to device-independent pixels: the windows were laid out at 12 twips a pixel.
+// Twips to device-independent pixels and back, at the scale the windows were laid out at.
 int px(double twips);
+inline int twips(int pixels) { return pixels * zen::kTwipsPerPixel; }
 
 // A colour of the windows (&H00BBGGRR); invalid for kDefault and the system colours.
 QColor toColor(std::uint32_t bgr);

@@ -525,17 +525,19 @@ void WindowView::changeEvent(QEvent* e) {
     zen::WinState s = (st & Qt::WindowMinimized)   ? zen::WinState::Minimized
                       : (st & Qt::WindowMaximized) ? zen::WinState::Maximized
                                                    : zen::WinState::Normal;
-    w_.windowstate = s;
-    wa_.state = s;
+    port_.statechanged(w_, s);
+    wa_.state = w_.windowstate;
   }
   QWidget::changeEvent(e);
 }
 
 void WindowView::moveEvent(QMoveEvent* e) {
   // The player moved the window: the game places its dialogs by the main window's position.
-  if (!retired_ && !applying_ && isVisible() && e->spontaneous()) {
-    if (px(w_.left) != x()) w_.left = wa_.left = x() * 12;
-    if (px(w_.top) != y()) w_.top = wa_.top = y() * 12;
+  // A coordinate that is still the same pixel keeps its twips.
+  if (!retired_ && !applying_ && isVisible() && e->spontaneous() && (px(w_.left) != x() || px(w_.top) != y())) {
+    port_.moved(w_, px(w_.left) != x() ? twips(x()) : w_.left, px(w_.top) != y() ? twips(y()) : w_.top);
+    wa_.left = w_.left;
+    wa_.top = w_.top;
   }
   QWidget::moveEvent(e);
 }

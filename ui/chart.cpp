@@ -113,8 +113,15 @@ void Game::flashrates() {
     if (s.ttsrate != ts) tts = numtext(s.ttsrate);
     if (s.ttbrate != tb) ttb = numtext(s.ttbrate);
   }
-  Form1.tts->caption = tts;
-  Form1.ttb->caption = ttb;
+  showrates(std::move(tts), std::move(ttb));
+}
+
+// A settlement counts by the rates as the boxes' texts read, which is what the player sees.
+void Game::showrates(std::string tts, std::string ttb) {
+  if (!parsenum(tts, shownts)) shownts = s.ttsrate;
+  if (!parsenum(ttb, showntb)) showntb = s.ttbrate;
+  Form1.tts->caption = std::move(tts);
+  Form1.ttb->caption = std::move(ttb);
 }
 
 void Game::showtitle() {

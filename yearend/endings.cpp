@@ -28,6 +28,7 @@ void Game::endingchecks() {
   // The goal counts the yen alone: dollars held do not count towards it.
   if (s.yenheld >= kGoal) {
     stopmarket(*this);
+    gameover(GameEnd::Goal, s.year);
     msgbox("6000億円達成おめでとうございます。");
     load(end6000);
     // The rank of the previous tick: this tick's showrank has not run yet.
@@ -37,6 +38,7 @@ void Game::endingchecks() {
   }
   if (s.yenheld < 0 && s.dollarheld < 0) {
     stopmarket(*this);
+    gameover(GameEnd::Bankrupt, s.year);
     msgbox("破産です。出直しでください。");
     hide(Form1);
     show(ending);
@@ -45,9 +47,16 @@ void Game::endingchecks() {
   const double total = Int(s.dollarheld * s.ttbrate) + s.yenheld;
   if (s.principal * 0.6 > total) {
     load(kubi);
+    gameover(GameEnd::Customers, s.year);
     msgbox("お客様のチェックが入りました");
     showfired("資産の大幅な目減りが、お客様に知られてしまいました。");
   }
+}
+
+void Game::gameover(GameEnd how, int year) {
+  if (gameend != GameEnd::None) return;
+  gameend = how;
+  gameendyear = year;
 }
 
 void Game::showfired(const std::string& reason) {
@@ -60,6 +69,7 @@ void Game::showfired(const std::string& reason) {
 }
 
 void Game::tenyearend() {
+  gameover(GameEnd::TenYears, s.year - 1);  // the year end of year 10 has just moved the year on
   msgbox("１０年が経過しました。ご苦労様です。");
   load(end10nen);
   // The year end has just refreshed these after collecting the loan.

@@ -6,7 +6,7 @@
 
 namespace zen {
 
-void Ttsttb::build() {
+void Form1::build() {
   caption = "ゼニトロン２";
   width = 7836;
   height = 5244;
@@ -143,12 +143,11 @@ void Ttsttb::build() {
   onclose = [this] { owari_Click(); };
 }
 
-void Ttsttb::Form_Load() {
+void Form1::Form_Load() {
   GameState& s = g.s;
   s.fwdparama = g.Rnd() * g.constants.K_a + g.constants.K_c;
   s.fwdparamb = g.Rnd() * g.constants.K_a + 0.5;
-  s.contractcount = 0;
-  s.fwdresultshow = 2;
+  s.fwdresultshow = kResultsUnchosen;
   s.yearendshow = 1;
   g.centre(*this);
   ctl("ueyajirushi").visible = false;
@@ -164,8 +163,8 @@ void Ttsttb::Form_Load() {
   g.chartmonths();
 }
 
-void Ttsttb::hajime_Click() {
-  if (g.msgbox("新規にゲームを始めますか？", Buttons::YesNo, "新規ゲーム") != Answer::Yes) return;
+void Form1::hajime_Click() {
+  if (g.msgbox(Title{"新規ゲーム"}, "新規にゲームを始めますか？", Buttons::YesNo) != Answer::Yes) return;
   GameState& s = g.s;
   s.ttsrate = 100.05;
   s.ttbrate = 96.05;
@@ -192,8 +191,7 @@ void Game::initgame() {
   timeron(*Form1.Timer2, false);
   Form1.ctl("sakimono").enabled = true;
   Form1.ctl("datasave").enabled = true;
-  Form1.tts->caption = numtext(s.ttsrate);
-  Form1.ttb->caption = numtext(s.ttbrate);
+  showrates(numtext(s.ttsrate), numtext(s.ttbrate));
   s.trend = 1;
   Form1.ctl("opt").enabled = false;
   Form1.nenhyouji->caption = std::to_string(s.year) + "年目";
@@ -201,7 +199,7 @@ void Game::initgame() {
   s.tradeunit = 10000000;
 }
 
-void Ttsttb::tanni_Click(int index) {
+void Form1::tanni_Click(int index) {
   static const double units[5] = {100000, 1000000, 10000000, 100000000, 1000000000};
   static const char* const texts[5] = {"＄１０万", "＄１００万", "＄１０００万", "＄１億", "＄１０億"};
   if (index < 0 || index > 4) return;
@@ -211,11 +209,11 @@ void Ttsttb::tanni_Click(int index) {
 }
 
 // Opening one of the three drop-down menus pauses the market; opening one again resumes it.
-void Ttsttb::game_Click() { g.timeron(*Timer1, !Timer1->enabled); }
-void Ttsttb::opt_Click() { g.timeron(*Timer1, !Timer1->enabled); }
-void Ttsttb::heurpu_Click() { g.timeron(*Timer1, !Timer1->enabled); }
+void Form1::game_Click() { g.timeron(*Timer1, !Timer1->enabled); }
+void Form1::opt_Click() { g.timeron(*Timer1, !Timer1->enabled); }
+void Form1::heurpu_Click() { g.timeron(*Timer1, !Timer1->enabled); }
 
-void Ttsttb::Image1_Click() {
+void Form1::Image1_Click() {
   enabled = false;
   g.timeron(*Timer1, false);
   g.show(g.verinfo);
