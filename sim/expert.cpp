@@ -139,7 +139,7 @@ class Expert : public Player {
       if (o_.tips) tips();
       if (o_.forward) forwards();
       if (o_.spot) spot();
-      if (o_.push && wantup()) nudge();
+      if (pushing() && wantup()) nudge();
     }
     lasttts_ = v.tts;
     lastup_ = v.up;
@@ -199,6 +199,12 @@ class Expert : public Player {
     }
   }
   double flipodds() const { return (turns_ + 1.0) / (seen_ + 4.0); }
+  // A push leaves the market rising with the odds that it does not turn of itself; it is worth
+  // its deals only when that is well above even.
+  bool pushing() const { return o_.push && 1 - 2 * flipodds() > 0.25; }
+  // A tip's rally turns down on a tick with the odds of one of the two chances of normal trading
+  // (1 in 20 the other): it must be clearly the rarer turn for a rally to run.
+  bool rallies() const { return (flipodds() - 0.05) / 0.9 < 0.3; }
   double required() const { return yearbase_ * (year_ / 1000.0); }
   double loanfraction() const { return 0.1 * (level_ + 1); }
 
@@ -308,8 +314,8 @@ class Expert : public Player {
     const double x = firstnumber(shop->ctl("Label1", 2).caption, 0);
     const double y = firstnumber(shop->ctl("Label1", 3).caption, 0);
     const bool certain = level_ == 0;
-    const bool rally = v.tts <= x - 1;
-    const bool fall = certain && v.tts > y + 1 && x > 88;
+    const bool rally = v.tts <= x - 1 && rallies();
+    const bool fall = certain && v.tts > y + 1 && x > 88 && rallies();
     if (!(rally || fall) || (!certain && !rally)) {
       click("jouhoya.Command2");
       return;
@@ -345,11 +351,11 @@ class Expert : public Player {
     if (lastbooked_ == v.year * 100 + month_) return;  // once a month is enough to see the prices
     // Where the rate is expected in six months: driven up towards the top of the band, or, left to
     // itself, part of the way back to the middle.
-    double expect = o_.push ? std::min(122.0, v.tts + 15) : 100 + 0.4 * (v.tts - 100);
+    double expect = pushing() ? std::min(122.0, v.tts + 15) : 100 + 0.4 * (v.tts - 100);
     // December runs down whatever is done: a contract due in December, or in January right after
     // it, settles low.
     if (month_ == 6 || month_ == 7) return;
-    const double adverse = o_.push ? 8 : 22;
+    const double adverse = pushing() ? 8 : 22;
     const double perloss = std::ceil(11.0 / 9 * 0.8 * adverse) * 10 * kOku;
 
     click("Form1.sakimono");
@@ -360,12 +366,12 @@ class Expert : public Player {
     parsenum(w->ctl("sakivalue", 2).caption, buyrate);
     parsenum(w->ctl("sakivalue", 3).caption, sellrate);
     const double buyvalue = 0.8 * (expect - buyrate);
-    const double sellvalue = o_.push ? -1 : 0.9 * (sellrate - (expect - 2));
+    const double sellvalue = pushing() ? -1 : 0.9 * (sellrate - (expect - 2));
     const bool buy = buyvalue >= sellvalue;
     const double value = std::max(buyvalue, sellvalue);
     // Left to itself the rate wanders some 20 yen in half a year: a contract must be worth a
     // good part of that to be worth its risk.
-    const double least = o_.push ? kMinValue : 2.5 * kMinValue;
+    const double least = pushing() ? kMinValue : 2.5 * kMinValue;
     if (value < least || (buy && sellspending()) || (!buy && buyspending())) {
       click("yoyaku.Command1");
       return;
@@ -373,7 +379,7 @@ class Expert : public Player {
     int m = month_ + 6, y = v.year;
     if (m > 12) m -= 12, ++y;
     // Borrowing pays for itself when the contracts it allows are worth more than its 20 %.
-    if (o_.loans && o_.push && value >= 2 * kMinValue && !loanrefused_ && (y == v.year || month_ < 9)) {
+    if (o_.loans && pushing() && value >= 2 * kMinValue && !loanrefused_ && (y == v.year || month_ < 9)) {
       click("yoyaku.Command1");
       borrow(12);
       click("Form1.sakimono");
@@ -415,7 +421,7 @@ class Expert : public Player {
     bool hold;
     if (december_) hold = false;
     else if (january_) hold = v.tts < kSpotTop;
-    else if (o_.push) hold = held ? v.tts < kPushTop : v.tts < kPushEntry;
+    else if (pushing()) hold = held ? v.tts < kPushTop : v.tts < kPushEntry;
     else hold = v.up && 1 / flipodds() - 3 > 0.5 && v.tts < kSpotTop;
     if (hold && !held) buyall();
     if (!hold && held) sellall();
