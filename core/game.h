@@ -119,6 +119,7 @@ class Game {
 
   // The shared module, by the file each procedure lives in.
   void initgame();      // core/form1.cpp
+  void backtomarket(bool news);  // the closing of a dialog that stopped the market (and the news)
   void enabledesk();    // ui/money.cpp, with the money displays
   void showen();
   void showdoru();

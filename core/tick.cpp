@@ -69,7 +69,7 @@ void Form1::Timer1_Timer() {
   g.flashrates();
   if (g.ended) return;
   if (x == 0) g.chartgrid();
-  s.ttsy = kChartH - s.ttsrate * 20 + 1000;
+  s.ttsy = charty(s.ttsrate);
   s.chartx = x + 20;
   if (s.chartx > kChartW)
     g.yearend();

@@ -102,6 +102,9 @@ class Window {
   // Whether the window has a title-bar close button at all.
   bool hasclosebox() const { return border != Border::None && titlebar && controlbox; }
 
+  // Controls by name, for the driver, the front ends' generic code and tests. The rules reach
+  // the controls they use through members of their window instead, which build() binds anew at
+  // every load (so a misspelt name fails to compile rather than at run time).
   Control* find(std::string_view cname, int index = -1);
   const Control* find(std::string_view cname, int index = -1) const;
   Control& ctl(std::string_view cname, int index = -1);  // the control, which must exist

@@ -90,15 +90,15 @@ void Form1::sakimono_Click() {
   g.timeron(*Timer1, false);
   yoyaku& w = g.yoyaku;
   g.load(w);
-  w.ctl("sakivalue", 0).caption = numtext(s.ttsrate);
-  w.ctl("sakivalue", 1).caption = numtext(s.ttbrate);
+  w.sakivalue[0]->caption = numtext(s.ttsrate);
+  w.sakivalue[1]->caption = numtext(s.ttbrate);
   // The forward price is a fixed fraction of the spot TTS, cut down to whole sen.
   double r = (s.fwdparama - s.fwdparamb) / s.fwdparama;
   s.fwdsellrate = Int(s.ttsrate * r * 100) / 100;
   s.fwdbuyrate = s.fwdsellrate + 2;
-  w.ctl("sakivalue", 2).caption = numtext(s.fwdbuyrate);
-  w.ctl("sakivalue", 3).caption = numtext(s.fwdsellrate);
-  w.ctl("tuki", 0).caption = std::to_string(s.curmonth);
+  w.sakivalue[2]->caption = numtext(s.fwdbuyrate);
+  w.sakivalue[3]->caption = numtext(s.fwdsellrate);
+  w.tuki[0]->caption = std::to_string(s.curmonth);
   enabled = false;
   g.show(w);
 }

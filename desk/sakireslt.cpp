@@ -22,10 +22,7 @@ void sakireslt::Option1_Click(int index) { g.s.fwdresultshow = index == 1 ? kRes
 
 void sakireslt::Command1_Click() {
   g.unload(*this);
-  g.Form1.enabled = true;
-  g.activate(g.Form1);
-  g.timeron(*g.Form1.Timer1, true);
-  g.timeron(*g.Form1.Timer2, true);
+  g.backtomarket(true);
 }
 
 }  // namespace zen

@@ -13,6 +13,8 @@ class yoyaku : public Window {
   void Option1_Click(int index);
   void okok_Click();
   void Command1_Click();
+
+  Control *sakivalue[4]{}, *tuki[2]{};
 };
 
 // The contract list (unit YOYAKU1R); its List1 shows the pending contracts.
@@ -42,6 +44,8 @@ class jouhoya : public Window {
   void Form_Load() override;
   void Command1_Click();
   void Command2_Click();
+
+  Control* Label1[4]{};
 };
 
 }  // namespace zen

@@ -18,10 +18,8 @@ void yoyaku1ran::build() {
 void yoyaku1ran::Form_Load() { g.placeby(*this, 0, 0); }
 
 void yoyaku1ran::modo_Click() {
-  g.Form1.enabled = true;
   g.hide(*this);
-  g.timeron(*g.Form1.Timer1, true);
-  g.activate(g.Form1);
+  g.backtomarket(false);
 }
 
 }  // namespace zen

@@ -85,10 +85,10 @@ void Form1::dataload_Click() {
       g.initgame();
       g.enabledesk();
       g.chartresume();
-      ctl("hoshuu").enabled = true;
-      ctl("speed").enabled = true;
-      ctl("hajime").enabled = false;
-      ctl("dataload").enabled = false;
+      hoshuu->enabled = true;
+      speed->enabled = true;
+      hajime->enabled = false;
+      dataload->enabled = false;
     }
   }
   g.showen();

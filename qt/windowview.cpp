@@ -101,10 +101,10 @@ QWidget* WindowView::create(Control& c, QWidget* parent) {
   Control* cp = &c;
   switch (c.kind) {
     case Kind::Label: {
-      auto* l = new ClickLabel(parent);
+      auto* l = new GameLabel(parent);
       l->setTextFormat(Qt::PlainText);
       l->setIndent(0);  // the text starts at the border, not half an "x" inside it
-      connect(l, &ClickLabel::clicked, this, [this, cp] { click(cp); });
+      connect(new Clicks(l), &Clicks::clicked, this, [this, cp] { click(cp); });
       return l;
     }
     case Kind::Button: {
@@ -134,12 +134,12 @@ QWidget* WindowView::create(Control& c, QWidget* parent) {
     }
     case Kind::Image: {
       auto* i = new ImageBox(parent);
-      connect(i, &ImageBox::clicked, this, [this, cp] { click(cp); });
+      connect(new Clicks(i), &Clicks::clicked, this, [this, cp] { click(cp); });
       return i;
     }
     case Kind::Picture: {
       auto* p = new PictureBox(parent);
-      connect(p, &PictureBox::clicked, this, [this, cp] { click(cp); });
+      connect(new Clicks(p), &Clicks::clicked, this, [this, cp] { click(cp); });
       return p;
     }
     case Kind::Shape:
@@ -349,7 +349,7 @@ void WindowView::applyControl(Item& it) {
 
   switch (c.kind) {
     case Kind::Label: {
-      auto* l = static_cast<ClickLabel*>(w);
+      auto* l = static_cast<GameLabel*>(w);
       if (caption) l->setText(uiText(c.caption));
       if (first || c.align != a.align) l->setAlignment(alignment(c.align));
       if (first || c.border != a.border) {

@@ -32,7 +32,7 @@ void Game::endingchecks() {
     msgbox("6000億円達成おめでとうございます。");
     load(end6000);
     // The rank of the previous tick: this tick's showrank has not run yet.
-    end6000.ctl("kyuu").caption = Form1.dani->caption;
+    end6000.kyuu->caption = Form1.dani->caption;
     Form1.enabled = false;
     show(end6000);
   }
@@ -62,9 +62,9 @@ void Game::gameover(GameEnd how, int year) {
 void Game::showfired(const std::string& reason) {
   stopmarket(*this);
   load(kubi);
-  kubi.ctl("Label1").caption = reason;
+  kubi.Label1->caption = reason;
   show(kubi);
-  timeron(kubi.ctl("Timer1"), true);
+  timeron(*kubi.Timer1, true);
   hide(Form1);
 }
 
@@ -73,7 +73,9 @@ void Game::tenyearend() {
   msgbox("１０年が経過しました。ご苦労様です。");
   load(end10nen);
   // The year end has just refreshed these after collecting the loan.
-  for (const char* n : {"enhyouji", "doruhyouji", "ttlmoney"}) end10nen.ctl(n).caption = Form1.ctl(n).caption;
+  end10nen.enhyouji->caption = Form1.enhyouji->caption;
+  end10nen.doruhyouji->caption = Form1.doruhyouji->caption;
+  end10nen.ttlmoney->caption = Form1.ttlmoney->caption;
   stopmarket(*this);
   Form1.enabled = false;
   show(end10nen);

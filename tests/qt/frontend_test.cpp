@@ -499,6 +499,17 @@ void FrontEnd::everyKindFollowsItsData() {
   QCOMPARE(qobject_cast<zenqt::ImageBox*>(r.widget(g, "Image1"))->pictureName(), std::string("nosuch"));
   r.widget(g, "Image1")->grab();
 
+  // Labels and images report a click too: a press and a release inside them.
+  int clicked = 0;
+  g.ctl("Label1").click = [&] { ++clicked; };
+  g.ctl("Image1").click = [&] { ++clicked; };
+  QTest::mouseClick(r.widget(g, "Label1"), Qt::LeftButton);
+  QTest::mouseClick(r.widget(g, "Image1"), Qt::LeftButton);
+  QCOMPARE(clicked, 2);
+  QTest::mousePress(r.widget(g, "Image1"), Qt::LeftButton);
+  QTest::mouseRelease(r.widget(g, "Image1"), Qt::LeftButton, {}, QPoint(-5, -5));  // let go outside
+  QCOMPARE(clicked, 2);
+
   // Buttons, visibility, and the title-bar close, which only asks the game.
   QTest::mouseClick(r.widget(g, "Command1"), Qt::LeftButton);
   QCOMPARE(g.clicks, 1);
