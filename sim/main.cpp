@@ -1,9 +1,12 @@
 // zenitron-sim: runs the game headless from a script and prints its transcript; or plays many
 // whole games by itself (--autoplay) and reports how they end.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -30,14 +33,15 @@ void usage(std::ostream& o) {
        "\n"
        "--autoplay N   plays N whole games for each level and strategy, from 新規ゲーム to\n"
        "               their ending, and prints the share of each ending, the 10th, 50th and\n"
-       "               90th percentiles of the final total (in 億円) and of the year it ended.\n"
+       "               90th percentiles of the final total (in 億円) and of the year it ended;\n"
+       "               at most 10,000,000 games in all.\n"
        "--level L      the level index, 0 (レベル１) to 4 (レベル５), or all (default 0)\n"
        "--strategy S   idle, random, forward, trend, expert, all (these five), the expert\n"
        "               leaving mechanisms out (expert-nopush, -noforward, -noloans, -nospot,\n"
        "               -nolock, -notips, which combine: expert-nopush-notips), or several\n"
        "               names joined by commas (default idle)\n"
        "--seed S       the run's seed (default 1); game i plays from a seed made of S and i\n"
-       "--threads T    threads to use (default: all cores)\n"
+       "--threads T    threads to use, 1 to 1024 (default: all cores)\n"
        "--constants A,B,C,D,E\n"
        "               plays with these market constants K_a..K_e instead of the game's own\n"
        "--csv FILE     also writes the table as CSV\n"
@@ -58,12 +62,20 @@ void usage(std::ostream& o) {
        "2 on a usage error.\n";
 }
 
-bool number(const char* s, unsigned long long& v) {
-  if (!s || !*s) return false;
+// A whole number of at most `most`, digits only.
+bool number(const char* s, unsigned long long& v, unsigned long long most = ~0ULL) {
+  if (!s || *s < '0' || *s > '9') return false;
   char* end = nullptr;
+  errno = 0;
   v = std::strtoull(s, &end, 10);
-  return *end == '\0' && s[0] != '-';
+  return *end == '\0' && errno != ERANGE && v <= most;
 }
+
+// The results of every game are kept until the report (a few dozen bytes each), and every
+// thread is a real one: beyond these a run would exhaust the machine rather than finish.
+constexpr unsigned long long kMaxGames = 10000000;  // in all, over every level and strategy
+constexpr unsigned long long kMaxThreads = 1024;
+
 
 // NAME[,NAME...]: every name a strategy.
 bool strategylist(const std::string& text, std::vector<std::string>& out) {
@@ -124,7 +136,7 @@ int autoplay(int argc, char** argv) {
     if (a == "--autoplay" && number(v, x)) n = x;
     else if (a == "--search" && number(v, x)) n = x, searching = true;
     else if (a == "--seed" && number(v, x)) seed = x;
-    else if (a == "--threads" && number(v, x)) threads = x;
+    else if (a == "--threads" && number(v, x, kMaxThreads)) threads = x;
     else if (a == "--replay" && number(v, x)) replay = x, replaying = true;
     else if (a == "--csv" && v) csv = v;
     else if (a == "--feel-csv" && v) feelcsv = v;
@@ -150,6 +162,10 @@ int autoplay(int argc, char** argv) {
     }
     zen::sim::search(std::cout, candidates, n, seed, static_cast<unsigned>(threads));
     return 0;
+  }
+  if (!replaying && n > kMaxGames / (levels.size() * strats.size())) {
+    std::cerr << "zenitron-sim: at most " << kMaxGames << " games in one run\n";
+    return 2;
   }
   if (replaying) {
     if (levels.size() != 1 || strats.size() != 1) {
@@ -191,7 +207,14 @@ int autoplay(int argc, char** argv) {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "--autoplay") || !std::strcmp(argv[i], "--search")) return autoplay(argc, argv);
+    if (!std::strcmp(argv[i], "--autoplay") || !std::strcmp(argv[i], "--search")) {
+      try {
+        return autoplay(argc, argv);
+      } catch (const std::exception& e) {  // out of memory or threads, say
+        std::cerr << "zenitron-sim: " << e.what() << "\n";
+        return 2;
+      }
+    }
   if (argc > 2) {
     usage(std::cerr);
     return 2;
@@ -209,7 +232,8 @@ int main(int argc, char** argv) {
   d.port.logto = &std::cerr;
   if (argc == 2) {
     std::ifstream f(argv[1]);
-    if (!f) {
+    std::error_code ec;
+    if (!f || std::filesystem::is_directory(argv[1], ec)) {
       std::cerr << "zenitron-sim: cannot read " << argv[1] << "\n";
       return 2;
     }
