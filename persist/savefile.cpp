@@ -1,8 +1,6 @@
 // The save file's codec: lines, numbers in the file form, CP932 texts, and the range of each value.
 #include "persist/savefile.h"
 
-#include <charconv>
-
 #include <iconv.h>
 
 #include <array>
@@ -76,13 +74,7 @@ bool readnum(const std::string& line, double& out) {
   for (std::size_t k = i; k < end; ++k)
     if (line[k] < '0' || line[k] > '9') return false;
   std::size_t b = line.find_first_not_of(' ');
-  std::string t = line.substr(b, end - b);
-  if (t[0] == '+') t.erase(0, 1);
-  double v = 0;
-  auto res = std::from_chars(t.data(), t.data() + t.size(), v);  // locale-independent, unlike strtod
-  if (res.ec != std::errc() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  return readdecimal(std::string_view(line).substr(b, end - b), out);
 }
 
 bool whole(double v) { return std::floor(v) == v; }
