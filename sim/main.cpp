@@ -48,7 +48,7 @@ int autoplay(int argc, char** argv) {
   std::vector<int> levels{0};
   std::vector<std::string> strats{"idle"};
   std::string csv;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc; i += 2) {  // every option has its value
     std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     unsigned long long x;
@@ -66,7 +66,6 @@ int autoplay(int argc, char** argv) {
       usage(std::cerr);
       return 2;
     }
-    ++i;
   }
   if (replaying) {
     if (levels.size() != 1 || strats.size() != 1) {
