@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <system_error>
 
@@ -139,6 +140,42 @@ bool exact(std::string_view t, double& out) {
   return true;
 }
 
+// Whole numbers and numbers of whole hundredths below 1E+15, which most money and rates of the
+// game are: written with integer arithmetic alone, which is quicker still, above all in
+// WebAssembly, where the shortest digits need 128-bit products that it lacks. A decimal of at
+// most 15 digits that reads back as v is the only one (two of them lie further apart than a
+// double's ulp) and is what %.15G writes; r / scale is the double nearest to the decimal, so
+// comparing it with v tells whether the decimal reads back as v.
+char* fewdecimals(double v, char* buf) {
+  for (const int decimals : {0, 2}) {
+    const double scale = decimals == 0 ? 1.0 : 100.0;
+    const double r = std::nearbyint(v * scale);
+    if (!(std::fabs(r) < 1e15) || r / scale != v) continue;
+    char digits[24];
+    const auto n = static_cast<long long>(std::fabs(r));
+    char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    int count = static_cast<int>(end - digits);
+    char* p = buf;
+    if (v < 0) *p++ = '-';
+    if (count <= decimals) {  // 0.05
+      *p++ = '0';
+      *p++ = '.';
+      for (int i = count; i < decimals; ++i) *p++ = '0';
+      p = std::copy(digits, end, p);
+    } else {
+      p = std::copy(digits, end - decimals, p);
+      if (decimals > 0) {
+        *p++ = '.';
+        p = std::copy(end - decimals, end, p);
+      }
+    }
+    if (decimals > 0)
+      while (p[-1] == '0') --p;  // 96.10 is 96.1; 96.00 was whole and written above
+    return p;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string numtext(double v) {
@@ -150,6 +187,8 @@ std::string numtext(double v) {
   // Subnormal numbers have fewer than 15 digits' precision, so their shortest digits say
   // nothing about the rounded ones; like the doubtful midpoints they take {fmt}'s exact
   // rounding, which is printf's, ties to even.
+  char buf[48];
+  if (const char* end = fewdecimals(v, buf)) return std::string(buf, static_cast<std::size_t>(end - buf));
   const double a = std::fabs(v);
   Digits x;
   if (a < std::numeric_limits<double>::min() || !roundto15(x = shortest(a)))
