@@ -11,6 +11,8 @@ constexpr int K_e = 7;  // a resignation moves TTS by Int(Rnd * K_e) - 3
 
 constexpr double kChartW = 5640;  // one year: the width of Picture1
 constexpr double kChartH = 1812;
+// The height at which the chart draws a rate, from its top: twenty twips a yen, rate 100 at 812.
+constexpr double charty(double rate) { return kChartH - 20 * rate + 1000; }
 constexpr double kGoal = 600000000000.0;  // 6000億円
 
 }  // namespace zen

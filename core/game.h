@@ -8,16 +8,22 @@
 #include "core/gamestate.h"
 #include "core/platform.h"
 #include "core/rng.h"
-#include "core/ttsttb.h"
+#include "core/form1.h"
+#include "desk/forward.h"
 #include "desk/windows.h"
 #include "ui/windows.h"
 #include "yearend/windows.h"
 
 namespace zen {
 
-// Why a click, scroll or timer event could not happen; None when it can.
+// Why a player's click, scroll or close, or a timer's event, could not happen; None when it can.
+// The driver prints the text of each as the reason of its "refused" lines.
 enum class Refusal { None, WindowNotShown, WindowDisabled, Hidden, Disabled, NotRunning };
 std::string_view refusaltext(Refusal r);
+
+// How a game ended: the first of its endings that fired (one tick can bring more than one, as
+// bankruptcy always brings the customers' check). None while the game goes on.
+enum class GameEnd { None, Goal, Bankrupt, Customers, Profit, TenYears };
 
 class Game {
  public:
@@ -34,24 +40,29 @@ class Game {
   bool ended = false;       // the program has ended; nothing runs any more
   bool inTick = false;      // a tick is running (it may be waiting in a message box or a pause)
   std::string reserved3;    // line 3 of the save file, kept byte for byte
+  GameEnd gameend = GameEnd::None;  // how the game ended
+  int gameendyear = 0;              // and in which game year (for a year end, the year it closed)
 
-  // Every window, in the driver's order.
-  Ttsttb Form1{*this};
-  Form2 openning{*this};
-  Levelset levelset{*this};
-  Sokudo sokudo{*this};
-  Asobi asobi{*this};
-  Verinfo verinfo{*this};
-  Yoyaku yoyaku{*this};
-  Yoyaku1r yoyaku1ran{*this};
-  Sakiresl sakireslt{*this};
-  Jouhoya jouhoya{*this};
-  Nenhyo nenhyo{*this};
-  Hyoujigr hyoujigraph{*this};
-  Kubi kubi{*this};
-  End6000 end6000{*this};
-  End10nen end10nen{*this};
-  Ending ending{*this};
+  // Every window, in the driver's order. Each window's class, its member here and its source
+  // file carry the window's own name: class Form1 in core/form1.cpp, class yoyaku1ran in
+  // desk/yoyaku1ran.cpp... (the classes are named with zen:: here, where the members' names
+  // would hide them).
+  zen::Form1 Form1{*this};
+  zen::openning openning{*this};
+  zen::levelset levelset{*this};
+  zen::sokudo sokudo{*this};
+  zen::asobi asobi{*this};
+  zen::verinfo verinfo{*this};
+  zen::yoyaku yoyaku{*this};
+  zen::yoyaku1ran yoyaku1ran{*this};
+  zen::sakireslt sakireslt{*this};
+  zen::jouhoya jouhoya{*this};
+  zen::nenhyo nenhyo{*this};
+  zen::hyoujigraph hyoujigraph{*this};
+  zen::kubi kubi{*this};
+  zen::end6000 end6000{*this};
+  zen::end10nen end10nen{*this};
+  zen::ending ending{*this};
   const std::vector<Window*>& windows() const { return windows_; }
   Window* window(std::string_view name);
 
@@ -70,30 +81,48 @@ class Game {
   void setinterval(Control& t, int ms);
 
   // Message boxes and pauses go through the platform; once the program has ended they do nothing.
-  Answer msgbox(std::string_view text, Buttons b = Buttons::Ok, std::string_view title = "ゼニトロン２");
+  Answer msgbox(Title title, std::string_view text, Buttons b = Buttons::Ok);
+  Answer msgbox(std::string_view text, Buttons b = Buttons::Ok) { return msgbox(kGameTitle, text, b); }
   void pause(int ms);
   void reseed();             // reseeds the generator from the clock
   double Rnd() { return rng.Rnd(); }
   void endprogram();
 
-  // Events from a front end or the driver. Each checks nothing: callers ask `refusal` first.
-  Refusal refusal(Window& w, Control& c) const;
-  Refusal timerrefusal(Control& t) const;
-  void click(Window& w, Control& c);
-  void scroll(Window& w, Control& c, int value);
-  void fire(Window& w, Control& t);
-  void closebox(Window& w);  // the title-bar close button
+  // What a front end, the driver and the autoplay's players may do: the player's actions and
+  // the clock's. Each checks first whether the action can happen now (the window shown and
+  // enabled, the control and its frame or menu title visible and enabled, the close button
+  // there, the timer running) and, when it cannot, does nothing but say why. The same answers
+  // can be asked beforehand, to find what a player could click.
+  Refusal click(Window& w, Control& c);              // button, option, label, picture, menu entry
+  Refusal scroll(Window& w, Control& c, int value);  // a scroll bar, to `value` (clamped to its range)
+  Refusal closebox(Window& w);                       // the title-bar close button
+  Refusal fire(Window& w, Control& t);               // a timer's event
+  Refusal refusal(const Window& w, const Control& c) const;  // of click and scroll
+  Refusal closerefusal(const Window& w) const;
+  Refusal timerrefusal(const Control& t) const;
+  // The player moved a window or minimised, maximised or restored it. The game places its
+  // dialogs by the main window, and titles the minimised main window with the rate.
+  void moved(Window& w, int left, int top);
+  void statechanged(Window& w, WinState state);
 
-  // The contract list: the lines of yoyaku1ran's List1 (loading that window if needed).
-  std::vector<std::string>& contracts();
+  // The pending forward contracts, oldest first. yoyaku1ran's List1 shows their lines and
+  // `contractcount` follows the list: every change here sets both.
+  const std::vector<Contract>& contracts() const { return contracts_; }
+  void addcontract(Contract c);
+  void dropcontract();  // the oldest
+  void setcontracts(std::vector<Contract> list);
+  // The rates the rate boxes show: those of the last tick, or of the start of the game.
+  // A settlement counts by them, not by the rates the news may have moved since.
+  double shownts = 0, showntb = 0;
 
-  // The shared module.
-  void initgame();
-  void enabledesk();
+  // The shared module, by the file each procedure lives in.
+  void initgame();      // core/form1.cpp
+  void backtomarket(bool news);  // the closing of a dialog that stopped the market (and the news)
+  void enabledesk();    // ui/money.cpp, with the money displays
   void showen();
   void showdoru();
   void showttl();
-  void chartmonths();
+  void chartmonths();   // ui/chart.cpp, with the rate indicators
   void chartgrid();
   void chartstep();
   void chartclear();
@@ -101,15 +130,19 @@ class Game {
   void showtrend();
   void flashrates();
   void showtitle();
-  void fwdsettle();
-  void yearend();
+  void showrates(std::string tts, std::string ttb);  // the rate boxes and the rates they show
+  void fwdsettle();     // desk/forward.cpp
+  void yearend();       // yearend/yearend.cpp
   void showrank();
-  void endingchecks();
+  void endingchecks();  // yearend/endings.cpp
   void showfired(const std::string& reason);
   void tenyearend();
+  void gameover(GameEnd how, int year);  // records how the game ended, unless it already has
 
  private:
   std::vector<Window*> windows_;
+  std::vector<Contract> contracts_;
+  void listcontracts();
 };
 
 }  // namespace zen

@@ -17,7 +17,7 @@ struct TickGuard {
 
 }  // namespace
 
-void Ttsttb::Timer1_Timer() {
+void Form1::Timer1_Timer() {
   TickGuard running(g.inTick);
   GameState& s = g.s;
   const double x = s.chartx;
@@ -38,11 +38,11 @@ void Ttsttb::Timer1_Timer() {
   }
 
   // The direction: a tip in force steers it; otherwise two independent chances to flip.
-  if (s.tipmode == 2) {
+  if (s.tipmode == kTipActedOn) {
     s.trend = 1;
     if (chance(K_c)) flip();
-    if (s.ttbrate > s.tipbuyrate + 10) s.tipmode = 0;
-  } else if (s.tipmode == 1) {
+    if (s.ttbrate > s.tipbuyrate + 10) s.tipmode = kNoTip;
+  } else if (s.tipmode == kTipBought) {
     if (s.ttsrate > s.tipsellrate) s.trend = -1;
   } else {
     if (chance(20)) flip();
@@ -68,7 +68,7 @@ void Ttsttb::Timer1_Timer() {
   g.flashrates();
   if (g.ended) return;
   if (x == 0) g.chartgrid();
-  s.ttsy = kChartH - s.ttsrate * 20 + 1000;
+  s.ttsy = charty(s.ttsrate);
   s.chartx = x + 20;
   if (s.chartx > kChartW)
     g.yearend();

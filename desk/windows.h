@@ -5,41 +5,47 @@
 
 namespace zen {
 
-class Yoyaku : public Window {
+class yoyaku : public Window {
  public:
-  explicit Yoyaku(Game& g) : Window(g, "yoyaku") {}
+  explicit yoyaku(Game& g) : Window(g, "yoyaku") {}
   void build() override;
   void Form_Load() override;
   void Option1_Click(int index);
   void okok_Click();
   void Command1_Click();
+
+  Control *sakivalue[4]{}, *tuki[2]{};
 };
 
-// The contract list (unit YOYAKU1R); its List1 holds the pending contracts.
-class Yoyaku1r : public Window {
+// The contract list (unit YOYAKU1R); its List1 shows the pending contracts.
+class yoyaku1ran : public Window {
  public:
-  explicit Yoyaku1r(Game& g) : Window(g, "yoyaku1ran") {}
+  explicit yoyaku1ran(Game& g) : Window(g, "yoyaku1ran") {}
   void build() override;
   void Form_Load() override;
   void modo_Click();
+
+  Control* List1{};
 };
 
-class Sakiresl : public Window {
+class sakireslt : public Window {
  public:
-  explicit Sakiresl(Game& g) : Window(g, "sakireslt") {}
+  explicit sakireslt(Game& g) : Window(g, "sakireslt") {}
   void build() override;
   void Form_Load() override;
   void Option1_Click(int index);
   void Command1_Click();
 };
 
-class Jouhoya : public Window {
+class jouhoya : public Window {
  public:
-  explicit Jouhoya(Game& g) : Window(g, "jouhoya") {}
+  explicit jouhoya(Game& g) : Window(g, "jouhoya") {}
   void build() override;
   void Form_Load() override;
   void Command1_Click();
   void Command2_Click();
+
+  Control* Label1[4]{};
 };
 
 }  // namespace zen

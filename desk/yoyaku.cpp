@@ -6,7 +6,7 @@
 
 namespace zen {
 
-void Yoyaku::build() {
+void yoyaku::build() {
   caption = "先物為替予約";
   width = 5568;
   height = 4044;
@@ -25,13 +25,15 @@ void Yoyaku::build() {
   static const int rows[4] = {450, 825, 1200, 1575};
   for (int i = 0; i < 4; ++i) {
     label("Label1", i, 225, rows[i], 2880, 240, names[i]);
-    Control& v = label("sakivalue", i, 4200, rows[i], 1065, 240);
+    sakivalue[i] = &label("sakivalue", i, 4200, rows[i], 1065, 240);
+    Control& v = *sakivalue[i];
     v.align = Align::Right;
     v.font = Font{"ＭＳ ゴシック", 12};
     if (i >= 2) v.forecolor = kRed;
   }
-  label("tuki", 0, 4275, 75, 540, 240).align = Align::Right;
-  label("tuki", 1, 4875, 75, 300, 240, "月");
+  tuki[0] = &label("tuki", 0, 4275, 75, 540, 240);
+  tuki[0]->align = Align::Right;
+  tuki[1] = &label("tuki", 1, 4875, 75, 300, 240, "月");
 
   option("Option1", 0, 144, 2016, 1740, 300, "先物ドル売り").click = [this] { Option1_Click(0); };
   option("Option1", 1, 2016, 2016, 1740, 300, "先物ドル買い").click = [this] { Option1_Click(1); };
@@ -58,11 +60,11 @@ void Yoyaku::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-void Yoyaku::Form_Load() { g.centre(*this); }
+void yoyaku::Form_Load() { g.centre(*this); }
 
-void Yoyaku::Option1_Click(int index) { g.s.fwdside = index; }
+void yoyaku::Option1_Click(int index) { g.s.fwdside = index; }
 
-void Yoyaku::okok_Click() {
+void yoyaku::okok_Click() {
   GameState& s = g.s;
   if (s.yenheld < kDeposit) {
     g.msgbox("手数料費用が足りません。");
@@ -79,19 +81,16 @@ void Yoyaku::okok_Click() {
   std::string text = line + "この取り引きでは、半年後に予約レートより" +
                      (buy ? "実際のレートが、円安に動いた場合、差益を" : "実際のレートが、円高に動いた場合、差益を") +
                      "得ることができます。";
-  if (g.msgbox(text, Buttons::OkCancel, buy ? "ドル買い確認" : "ドル売り確認") != Answer::Ok) return;
-  g.contracts().push_back(line);
-  s.contractcount += 1;
+  if (g.msgbox(Title{buy ? "ドル買い確認" : "ドル売り確認"}, text, Buttons::OkCancel) != Answer::Ok) return;
+  g.addcontract(contractof(line));
   s.yenheld -= kDeposit;
   g.showen();
   g.showttl();
 }
 
-void Yoyaku::Command1_Click() {
+void yoyaku::Command1_Click() {
   g.hide(*this);
-  g.Form1.enabled = true;
-  g.activate(g.Form1);
-  g.timeron(*g.Form1.Timer1, true);
+  g.backtomarket(false);
 }
 
 }  // namespace zen

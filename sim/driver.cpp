@@ -77,10 +77,10 @@ std::string quoted(std::string_view text) {
   return q;
 }
 
-Answer SimPlatform::msgbox(std::string_view title, std::string_view text, Buttons b) {
+Answer SimPlatform::msgbox(Title title, std::string_view text, Buttons b) {
   Answer a = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   if (answers.empty() && chooser) {
-    a = chooser(title, text, b);
+    a = chooser(title.text, text, b);
   } else if (!answers.empty()) {
     a = answers.front();
     answers.pop_front();
@@ -89,9 +89,9 @@ Answer SimPlatform::msgbox(std::string_view title, std::string_view text, Button
                         std::string(text) + "\"");
   }
   if (out)
-    *out << "msgbox " << quoted(title) << " " << quoted(text) << " " << buttonsname(b) << " -> "
+    *out << "msgbox " << quoted(title.text) << " " << quoted(text) << " " << buttonsname(b) << " -> "
          << answername(a) << "\n";
-  if (onmsgbox) onmsgbox(title, text, a);
+  if (onmsgbox) onmsgbox(title.text, text, a);
   return a;
 }
 
@@ -110,13 +110,19 @@ void SimPlatform::hidden(Window& w) {
 
 void SimPlatform::timerchanged(Window& w, Control& t) {
   std::string key = timerkey(w, t);
-  if (t.enabled && t.interval > 0)
+  if (t.running())
     due[key] = now + static_cast<std::uint64_t>(t.interval);
   else
     due.erase(key);
 }
 
-Driver::Driver(std::ostream* out, std::uint64_t clockstart) : port(out), game(port), out_(out) {
+void SimPlatform::log(std::string_view line) {
+  if (logto) *logto << "zenitron-sim: " << line << "\n";
+}
+
+Driver::Driver(std::ostream* out, std::uint64_t clockstart, std::unique_ptr<Storage> s)
+    : storage(s ? std::move(s) : std::make_unique<MemoryStorage>()), port(out), game(port), out_(out) {
+  port.store = storage.get();
   port.now = clockstart;
 }
 
@@ -142,7 +148,7 @@ void Driver::wait(std::uint64_t ms) {
     const auto dot = k.find('.');
     Window* w = game.window(k.substr(0, dot));
     Control* t = w ? w->find(k.substr(dot + 1)) : nullptr;
-    if (!t || !t->enabled || t->interval <= 0) {
+    if (!t || game.timerrefusal(*t) != Refusal::None) {
       port.due.erase(key);
       continue;
     }
@@ -201,43 +207,37 @@ std::pair<Window*, Control*> Driver::target(const std::string& text) {
   return {w, c};
 }
 
+bool Driver::refused(const std::string& text, Refusal r) {
+  if (r != Refusal::None && out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
+  return r != Refusal::None;
+}
+
 bool Driver::click(const std::string& text) {
   auto [w, c] = target(text);
   if (c->kind == Kind::HScroll || c->kind == Kind::Timer) throw ScriptError("cannot click " + text);
-  Refusal r = game.refusal(*w, *c);
-  if (r != Refusal::None) {
-    if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
-    return false;
-  }
-  game.click(*w, *c);
-  return true;
+  return !refused(text, game.click(*w, *c));
 }
 
 bool Driver::scroll(const std::string& text, int value) {
   auto [w, c] = target(text);
   if (c->kind != Kind::HScroll) throw ScriptError("not a scroll bar: " + text);
-  Refusal r = game.refusal(*w, *c);
-  if (r != Refusal::None) {
-    if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
-    return false;
-  }
-  game.scroll(*w, *c, value);
-  return true;
+  return !refused(text, game.scroll(*w, *c, value));
 }
 
 bool Driver::fire(const std::string& text, int times) {
   auto [w, c] = target(text);
   if (c->kind != Kind::Timer) throw ScriptError("not a timer: " + text);
   for (int i = 0; i < times && !game.ended; ++i) {
-    Refusal r = game.timerrefusal(*c);
-    if (r != Refusal::None) {
-      if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
-      return false;
-    }
-    game.fire(*w, *c);
+    if (refused(text, game.fire(*w, *c))) return false;
     if (port.afterfire) port.afterfire(w->name + "." + c->name);
   }
   return true;
+}
+
+bool Driver::close(const std::string& win) {
+  Window* w = game.window(win);
+  if (!w) throw ScriptError("unknown window: " + win);
+  return !refused(win, game.closebox(*w));
 }
 
 std::string Driver::property(Window& w, Control* c, const std::string& prop) {
@@ -397,29 +397,22 @@ void Driver::command(const std::vector<std::string>& w) {
     if (!setfield(game.s, w[1], v)) throw ScriptError("unknown field: " + w[1]);
   } else if (cmd == "addcontract") {
     need(2);
-    game.contracts().push_back(w[1]);
-    game.s.contractcount += 1;
+    // The count goes up by one, as the script language has it, even where a `set` has made it
+    // differ from the list; anything the game does with the list sets the count from it again.
+    const int count = game.s.contractcount;
+    game.addcontract(contractof(w[1]));
+    game.s.contractcount = count + 1;
   } else if (cmd == "close") {
     // The title-bar close button (an extension of the script language).
     need(2);
-    Window* win = game.window(w[1]);
-    if (!win) throw ScriptError("unknown window: " + w[1]);
-    if (!win->loaded || !win->visible) {
-      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowNotShown) << "\n";
-    } else if (!win->enabled) {
-      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowDisabled) << "\n";
-    } else if (!win->controlbox || !win->titlebar) {
-      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::Disabled) << "\n";
-    } else {
-      game.closebox(*win);
-    }
+    close(w[1]);
   } else if (cmd == "windowstate") {
     need(3);
     Window* win = game.window(w[1]);
     if (!win) throw ScriptError("unknown window: " + w[1]);
-    if (w[2] == "normal") win->windowstate = WinState::Normal;
-    else if (w[2] == "minimized") win->windowstate = WinState::Minimized;
-    else if (w[2] == "maximized") win->windowstate = WinState::Maximized;
+    if (w[2] == "normal") game.statechanged(*win, WinState::Normal);
+    else if (w[2] == "minimized") game.statechanged(*win, WinState::Minimized);
+    else if (w[2] == "maximized") game.statechanged(*win, WinState::Maximized);
     else throw ScriptError("unknown window state: " + w[2]);
   } else if (cmd == "get") {
     need(2);

@@ -45,35 +45,30 @@ const char* const kHelp[] = {
 
 }  // namespace
 
-void Asobi::build() {
+void asobi::build() {
   caption = "遊び方";
   width = 6480;
   height = 2364;
   backcolor = kLightGreen;
   border = Border::Fixed;
-  Control& list = add(Kind::ListBox, "List1", -1, 156, 228, 5640, 1752);
-  list.font = Font{"ＭＳ 明朝", 9.6};
+  List1 = &add(Kind::ListBox, "List1", -1, 156, 228, 5640, 1752);
+  List1->font = Font{"ＭＳ 明朝", 9.6};
   button("Command1", -1, 5850, 225, 540, 315, "OK").click = [this] { Command1_Click(); };
   // Closing from the title bar is the same as OK: the main window is waiting, disabled.
   onclose = [this] { Command1_Click(); };
 }
 
-void Asobi::Form_Load() { g.placeby(*this, 500, 500); }
+void asobi::Form_Load() { g.placeby(*this, 500, 500); }
 
-void Asobi::Command1_Click() {
-  Ttsttb& f = g.Form1;
+void asobi::Command1_Click() {
   g.unload(*this);
-  g.timeron(*f.Timer1, true);
-  g.timeron(*f.Timer2, true);
-  f.enabled = true;
-  g.show(f);
-  g.activate(f);
+  g.backtomarket(true);
 }
 
-void Ttsttb::asobikata_Click() {
+void Form1::asobikata_Click() {
   enabled = false;
   g.load(g.asobi);
-  std::vector<std::string>& items = g.asobi.ctl("List1").items;
+  std::vector<std::string>& items = g.asobi.List1->items;
   items.clear();
   for (const char* line : kHelp) items.emplace_back(line);
   g.timeron(*Timer1, false);

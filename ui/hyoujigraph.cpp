@@ -3,13 +3,15 @@
 
 namespace zen {
 
-void Hyoujigr::build() {
+void hyoujigraph::build() {
   caption = "総額のグラフ表示";
   width = 2376;
   height = 1104;
   border = Border::Sizable;
-  option("Option1", -1, 150, 150, 1065, 315, "ON").click = [this] { Option1_Click(); };
-  option("Option2", -1, 150, 525, 1065, 390, "OFF").click = [this] { Option2_Click(); };
+  Option1 = &option("Option1", -1, 150, 150, 1065, 315, "ON");
+  Option1->click = [this] { Option1_Click(); };
+  Option2 = &option("Option2", -1, 150, 525, 1065, 390, "OFF");
+  Option2->click = [this] { Option2_Click(); };
   Control& set = button("Command1", -1, 1296, 156, 912, 336, "設定");
   set.font = Font{"ＭＳ 明朝", 12};
   set.click = [this] { Command1_Click(); };
@@ -20,23 +22,23 @@ void Hyoujigr::build() {
 
 // The dialog opens with the setting in force marked, so the player sees what the chart does;
 // marking it changes nothing, the options act only when clicked.
-void Hyoujigr::Form_Load() {
+void hyoujigraph::Form_Load() {
   g.placeby(*this, 150, 150);
   const bool on = g.s.totalgraph == 1;
-  ctl("Option1").value = on ? 1 : 0;
-  ctl("Option2").value = on ? 0 : 1;
+  Option1->value = on ? 1 : 0;
+  Option2->value = on ? 0 : 1;
 }
 
-void Hyoujigr::Option1_Click() { g.s.totalgraph = 1; }
-void Hyoujigr::Option2_Click() { g.s.totalgraph = 0; }
+void hyoujigraph::Option1_Click() { g.s.totalgraph = 1; }
+void hyoujigraph::Option2_Click() { g.s.totalgraph = 0; }
 
-void Hyoujigr::Command1_Click() {
+void hyoujigraph::Command1_Click() {
   g.timeron(*g.Form1.Timer1, true);
   g.timeron(*g.Form1.Timer2, true);
   g.unload(*this);
 }
 
 // Modeless: the main window stays enabled while the dialog is open.
-void Ttsttb::sougraph_Click() { g.show(g.hyoujigraph); }
+void Form1::sougraph_Click() { g.show(g.hyoujigraph); }
 
 }  // namespace zen

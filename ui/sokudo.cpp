@@ -9,7 +9,7 @@ namespace {
 constexpr int kStandardMs = 1000;
 }  // namespace
 
-void Sokudo::build() {
+void sokudo::build() {
   caption = "進行速度設定";
   // This dialog keeps its design position on the screen rather than following Form1.
   left = 1860;
@@ -19,7 +19,8 @@ void Sokudo::build() {
   backcolor = kLightGreen;
   border = Border::Fixed;
 
-  Control& bar = add(Kind::HScroll, "HScroll1", -1, 150, 150, 3390, 240);
+  HScroll1 = &add(Kind::HScroll, "HScroll1", -1, 150, 150, 3390, 240);
+  Control& bar = *HScroll1;
   bar.min = 100;
   bar.max = 2000;
   bar.smallchange = 100;
@@ -38,36 +39,31 @@ void Sokudo::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-void Sokudo::Form_Load() {
-  Control& bar = ctl("HScroll1");
+void sokudo::Form_Load() {
+  Control& bar = *HScroll1;
   // The bar cannot stand outside its range; the setting itself is only changed by moving it.
   bar.value = std::clamp(g.s.tickinterval, bar.min, bar.max);
 }
 
-void Sokudo::HScroll1_Change() { g.s.tickinterval = ctl("HScroll1").value; }
+void sokudo::HScroll1_Change() { g.s.tickinterval = HScroll1->value; }
 
-void Sokudo::Command2_Click() {
+void sokudo::Command2_Click() {
   g.s.tickinterval = kStandardMs;
-  Control& bar = ctl("HScroll1");
+  Control& bar = *HScroll1;
   if (bar.value != kStandardMs) {
     bar.value = kStandardMs;
     HScroll1_Change();
   }
 }
 
-void Sokudo::Command1_Click() {
-  Ttsttb& f = g.Form1;
+void sokudo::Command1_Click() {
   g.unload(*this);
-  f.enabled = true;
-  g.timeron(*f.Timer1, true);
-  g.timeron(*f.Timer2, true);
-  g.setinterval(*f.Timer1, g.s.tickinterval);
-  g.show(f);
-  g.activate(f);
+  g.backtomarket(true);
+  g.setinterval(*g.Form1.Timer1, g.s.tickinterval);
 }
 
 // The market pauses while the speed is chosen; Form1 stays enabled.
-void Ttsttb::speed_Click() {
+void Form1::speed_Click() {
   g.timeron(*Timer1, false);
   g.timeron(*Timer2, false);
   g.show(g.sokudo);

@@ -1,9 +1,10 @@
 // The version box verinfo and its menu item (the logo on Form1 opens it too).
 #include "core/game.h"
+#include "core/version.h"
 
 namespace zen {
 
-void Verinfo::build() {
+void verinfo::build() {
   caption = "ゼニトロン２のバージョン情報";
   width = 3984;
   height = 1992;
@@ -12,7 +13,7 @@ void Verinfo::build() {
   Control& logo = add(Kind::Image, "Image2", -1, 144, 72, 804, 744);
   logo.picture = "logo98";
   logo.stretch = true;
-  Control& version = label("Label1", 0, 1080, 504, 2040, 240, "ゼニトロン２ Ver 1.02");
+  Control& version = label("Label1", 0, 1080, 504, 2040, 240, "ゼニトロン２ Ver " ZENITRON_VERSION_CLASSIC);
   version.backcolor = kLightGrey;
   version.transparent = false;
   version.font = Font{"ＭＳ 明朝", 9.6};
@@ -23,19 +24,14 @@ void Verinfo::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-void Verinfo::Form_Load() { g.placeby(*this, 500, 500); }
+void verinfo::Form_Load() { g.placeby(*this, 500, 500); }
 
-void Verinfo::Command1_Click() {
-  Ttsttb& f = g.Form1;
+void verinfo::Command1_Click() {
   g.unload(*this);
-  f.enabled = true;
-  g.timeron(*f.Timer1, true);
-  g.timeron(*f.Timer2, true);
-  g.show(f);
-  g.activate(f);
+  g.backtomarket(true);
 }
 
-void Ttsttb::ver_Click() {
+void Form1::ver_Click() {
   g.timeron(*Timer1, false);
   g.timeron(*Timer2, false);
   enabled = false;

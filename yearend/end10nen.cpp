@@ -3,7 +3,7 @@
 
 namespace zen {
 
-void End10nen::build() {
+void end10nen::build() {
   caption = "１０年経過しました。";
   width = 4200;
   height = 3024;
@@ -21,18 +21,19 @@ void End10nen::build() {
     return c;
   };
   heading(2, 225, 225, 840, "総資産").align = Align::Center;
-  whitebox("ttlmoney", -1, 1050, 225, 2115, 315);
+  ttlmoney = &whitebox("ttlmoney", -1, 1050, 225, 2115, 315);
   Control& year = whitebox("nenhyouji", -1, 3150, 225, 765, 315);
   year.backcolor = kYellow;
   year.align = Align::Right;
   heading(0, 225, 600, 3690, "手持ちの円");
-  whitebox("enhyouji", -1, 225, 900, 3690, 315).font.size = 12;
+  enhyouji = &whitebox("enhyouji", -1, 225, 900, 3690, 315);
+  enhyouji->font.size = 12;
   heading(1, 225, 1275, 3690, "手持ちのドル");
-  Control& dollars = label("doruhyouji", -1, 225, 1575, 3690, 315);
-  dollars.transparent = false;
-  dollars.border = true;
-  dollars.font.size = 12;
-  dollars.align = Align::Center;
+  doruhyouji = &label("doruhyouji", -1, 225, 1575, 3690, 315);
+  doruhyouji->transparent = false;
+  doruhyouji->border = true;
+  doruhyouji->font.size = 12;
+  doruhyouji->align = Align::Center;
   Control& missed = label("Label1", -1, 225, 1950, 3615, 390, "６０００億円達成ならず！");
   missed.forecolor = kRed;
   missed.font.size = 12.6;
@@ -43,9 +44,9 @@ void End10nen::build() {
   over.click = [this] { Command1_Click(); };
 }
 
-void End10nen::Form_Load() { g.centre(*this); }
+void end10nen::Form_Load() { g.centre(*this); }
 
-void End10nen::Command1_Click() {
+void end10nen::Command1_Click() {
   g.hide(*this);
   g.show(g.ending);
 }

@@ -5,7 +5,7 @@
 
 namespace zen {
 
-void End6000::build() {
+void end6000::build() {
   caption = "おめでとうございます";
   width = 6912;
   height = 4260;
@@ -26,22 +26,22 @@ void End6000::build() {
   Control& intro = label("Label4", -1, 900, 2250, 4815, 390, "貴殿の為替ディーラとしての段位は、");
   intro.font.size = 12;
   intro.align = Align::Right;
-  Control& rank = label("kyuu", -1, 2325, 2775, 2340, 525, "初段");
-  rank.transparent = false;
-  rank.forecolor = kYellow;
-  rank.backcolor = kBlue;
-  rank.font.size = 24;
-  rank.border = true;
-  rank.align = Align::Center;
+  kyuu = &label("kyuu", -1, 2325, 2775, 2340, 525, "初段");
+  kyuu->transparent = false;
+  kyuu->forecolor = kYellow;
+  kyuu->backcolor = kBlue;
+  kyuu->font.size = 24;
+  kyuu->border = true;
+  kyuu->align = Align::Center;
 
   Control& end = button("Command1", -1, 5400, 3825, 1440, 330, "The End");
   end.font.size = 12;
   end.click = [this] { Command1_Click(); };
 }
 
-void End6000::Form_Load() { g.centre(*this); }
+void end6000::Form_Load() { g.centre(*this); }
 
-void End6000::Command1_Click() {
+void end6000::Command1_Click() {
   g.hide(*this);
   g.show(g.ending);
 }

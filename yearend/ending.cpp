@@ -1,9 +1,10 @@
 // The closing window ending: thanks to the player, and Quit, which ends the program.
 #include "core/game.h"
+#include "core/version.h"
 
 namespace zen {
 
-void Ending::build() {
+void ending::build() {
   caption = "ゼニトロン２";
   width = 6612;
   height = 3228;
@@ -19,16 +20,16 @@ void Ending::build() {
     l.forecolor = kRed;
     l.font = Font{"ＭＳ ゴシック", 13.8};
   }
-  Control& credit = label("Label1", -1, 1872, 2304, 2460, 396, "Zenitron 1.0.2 for Qt");
+  Control& credit = label("Label1", -1, 1872, 2304, 2460, 396, "Zenitron " ZENITRON_VERSION " for Qt");
   credit.forecolor = kRed;
   credit.align = Align::Center;
 
   button("Command1", -1, 5616, 216, 768, 396, "Quit").click = [this] { Command1_Click(); };
 }
 
-void Ending::Form_Load() { g.centre(*this); }
+void ending::Form_Load() { g.centre(*this); }
 
 // Ends the program at once, whatever else is still open; nothing is saved.
-void Ending::Command1_Click() { g.endprogram(); }
+void ending::Command1_Click() { g.endprogram(); }
 
 }  // namespace zen

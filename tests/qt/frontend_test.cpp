@@ -230,7 +230,7 @@ void FrontEnd::everyWindowBuildsFromItsData() {
 
 void FrontEnd::mainWindowFollowsItsData() {
   Run r;
-  Ttsttb& F = r.game.Form1;
+  Form1& F = r.game.Form1;
   r.game.show(F);
   zenqt::WindowView* v = r.view(F);
   QMenuBar* bar = v->menuBar();
@@ -280,7 +280,7 @@ void FrontEnd::mainWindowFollowsItsData() {
 void FrontEnd::newGameThroughTheWidgets() {
   Run r;
   Answerer answers({QMessageBox::Yes, QMessageBox::Ok});
-  Ttsttb& F = r.game.Form1;
+  Form1& F = r.game.Form1;
   r.game.show(F);
   zenqt::WindowView* v = r.view(F);
 
@@ -359,7 +359,7 @@ void FrontEnd::messageBoxesAskInJapanese() {
   Run r;
   for (const Case& c : cases) {
     Answerer answers({c.press});
-    QCOMPARE(r.port.msgbox("確認\\", "残高 \\100", c.buttons), c.answer);
+    QCOMPARE(r.port.msgbox(Title{"確認\\"}, "残高 \\100", c.buttons), c.answer);
     QCOMPARE(answers.seen.size(), std::size_t(1));
     QCOMPARE(answers.seen[0].title, QString("確認¥"));
     QCOMPARE(answers.seen[0].text, QString("残高 ¥100"));
@@ -369,7 +369,7 @@ void FrontEnd::messageBoxesAskInJapanese() {
 
 void FrontEnd::pictureBoxPaintsItsDrawing() {
   Run r;
-  Ttsttb& F = r.game.Form1;
+  Form1& F = r.game.Form1;
   r.game.show(F);
   Control& pic = *F.Picture1;
   auto* box = qobject_cast<zenqt::PictureBox*>(r.widget(F, "Picture1"));
@@ -499,6 +499,17 @@ void FrontEnd::everyKindFollowsItsData() {
   QCOMPARE(qobject_cast<zenqt::ImageBox*>(r.widget(g, "Image1"))->pictureName(), std::string("nosuch"));
   r.widget(g, "Image1")->grab();
 
+  // Labels and images report a click too: a press and a release inside them.
+  int clicked = 0;
+  g.ctl("Label1").click = [&] { ++clicked; };
+  g.ctl("Image1").click = [&] { ++clicked; };
+  QTest::mouseClick(r.widget(g, "Label1"), Qt::LeftButton);
+  QTest::mouseClick(r.widget(g, "Image1"), Qt::LeftButton);
+  QCOMPARE(clicked, 2);
+  QTest::mousePress(r.widget(g, "Image1"), Qt::LeftButton);
+  QTest::mouseRelease(r.widget(g, "Image1"), Qt::LeftButton, {}, QPoint(-5, -5));  // let go outside
+  QCOMPARE(clicked, 2);
+
   // Buttons, visibility, and the title-bar close, which only asks the game.
   QTest::mouseClick(r.widget(g, "Command1"), Qt::LeftButton);
   QCOMPARE(g.clicks, 1);
@@ -508,6 +519,18 @@ void FrontEnd::everyKindFollowsItsData() {
   v->close();
   QCOMPARE(g.closes, 1);
   QVERIFY(v->isVisible());
+  // A close the window manager sends to a disabled window, or to one without a close button
+  // (Alt+F4, say), is refused as the game refuses it to every caller.
+  g.enabled = false;
+  r.port.sync();
+  v->close();
+  g.enabled = true;
+  g.controlbox = false;
+  r.port.sync();
+  v->close();
+  QCOMPARE(g.closes, 1);
+  g.controlbox = true;
+  r.port.sync();
 
   // Unloaded, the widgets go; shown again, the window is built afresh from new controls.
   r.game.unload(g);
@@ -520,7 +543,7 @@ void FrontEnd::everyKindFollowsItsData() {
 
 void FrontEnd::timersFollowTheModel() {
   Run r;
-  Ttsttb& F = r.game.Form1;
+  Form1& F = r.game.Form1;
   r.game.show(F);
   Control& t = *F.Timer2;
   int fired = 0;
@@ -546,7 +569,7 @@ void FrontEnd::timersFollowTheModel() {
 
 void FrontEnd::fontsAreMapped() {
   Run r;
-  Ttsttb& F = r.game.Form1;
+  Form1& F = r.game.Form1;
   r.game.show(F);
   struct Case {
     const char* control;

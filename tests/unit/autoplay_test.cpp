@@ -52,7 +52,9 @@ TEST(Autoplay, StudyIsTheSameOnAnyNumberOfThreads) {
 std::string broken(Driver& d, const GameResult& r, bool aftertick) {
   Game& g = d.game;
   const GameState& s = g.s;
-  if (s.contractcount != static_cast<int>(g.contracts().size())) return "contractcount differs from the list";
+  if (s.contractcount != static_cast<int>(g.contracts().size())) return "contractcount differs from the contracts";
+  if (g.yoyaku1ran.List1 && g.yoyaku1ran.List1->items.size() != g.contracts().size())
+    return "the contract list does not show the contracts";
   for (std::string_view f : fieldnames()) {
     double v = 0;
     getfield(s, f, v);
