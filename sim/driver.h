@@ -15,9 +15,11 @@
 
 namespace zen::sim {
 
-// A fault in the script: reported as "error LINE: WHAT" and exit status 1.
+// A fault in the script: reported as "error LINE: WHAT" and exit status 1. The text is kept
+// whole: a script's word may hold any byte, NUL included, and is quoted back as it is.
 struct ScriptError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit ScriptError(const std::string& what) : std::runtime_error(what), text(what) {}
+  std::string text;
 };
 
 // The driver's platform: answers from a queue, a virtual clock, and the transcript.

@@ -1,7 +1,10 @@
 // zenitron-sim: runs the game headless from a script and prints its transcript; or plays many
 // whole games by itself (--autoplay) and reports how they end.
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -24,11 +27,12 @@ void usage(std::ostream& o) {
        "\n"
        "--autoplay N   plays N whole games for each level and strategy, from 新規ゲーム to\n"
        "               their ending, and prints the share of each ending, the 10th, 50th and\n"
-       "               90th percentiles of the final total (in 億円) and of the year it ended.\n"
+       "               90th percentiles of the final total (in 億円) and of the year it ended;\n"
+       "               at most 10,000,000 games in all.\n"
        "--level L      the level index, 0 (レベル１) to 4 (レベル５), or all (default 0)\n"
        "--strategy S   idle, random, forward, trend, or all (default idle)\n"
        "--seed S       the run's seed (default 1); game i plays from a seed made of S and i\n"
-       "--threads T    threads to use (default: all cores)\n"
+       "--threads T    threads to use, 1 to 1024 (default: all cores)\n"
        "--csv FILE     also writes the table as CSV\n"
        "--replay I     plays only game I (one level, one strategy) and prints its transcript\n"
        "\n"
@@ -36,12 +40,19 @@ void usage(std::ostream& o) {
        "2 on a usage error.\n";
 }
 
-bool number(const char* s, unsigned long long& v) {
-  if (!s || !*s) return false;
+// A whole number of at most `most`, digits only.
+bool number(const char* s, unsigned long long& v, unsigned long long most = ~0ULL) {
+  if (!s || *s < '0' || *s > '9') return false;
   char* end = nullptr;
+  errno = 0;
   v = std::strtoull(s, &end, 10);
-  return *end == '\0' && s[0] != '-';
+  return *end == '\0' && errno != ERANGE && v <= most;
 }
+
+// The results of every game are kept until the report (a few dozen bytes each), and every
+// thread is a real one: beyond these a run would exhaust the machine rather than finish.
+constexpr unsigned long long kMaxGames = 10000000;  // in all, over every level and strategy
+constexpr unsigned long long kMaxThreads = 1024;
 
 int autoplay(int argc, char** argv) {
   unsigned long long n = 0, seed = 1, threads = 0, replay = 0;
@@ -55,7 +66,7 @@ int autoplay(int argc, char** argv) {
     unsigned long long x;
     if (a == "--autoplay" && number(v, x)) n = x;
     else if (a == "--seed" && number(v, x)) seed = x;
-    else if (a == "--threads" && number(v, x)) threads = x;
+    else if (a == "--threads" && number(v, x, kMaxThreads)) threads = x;
     else if (a == "--replay" && number(v, x)) replay = x, replaying = true;
     else if (a == "--csv" && v) csv = v;
     else if (a == "--level" && v && std::string(v) == "all") levels = {0, 1, 2, 3, 4};
@@ -67,6 +78,10 @@ int autoplay(int argc, char** argv) {
       usage(std::cerr);
       return 2;
     }
+  }
+  if (!replaying && n > kMaxGames / (levels.size() * strats.size())) {
+    std::cerr << "zenitron-sim: at most " << kMaxGames << " games in one run\n";
+    return 2;
   }
   if (replaying) {
     if (levels.size() != 1 || strats.size() != 1) {
@@ -104,7 +119,14 @@ int autoplay(int argc, char** argv) {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "--autoplay")) return autoplay(argc, argv);
+    if (!std::strcmp(argv[i], "--autoplay")) {
+      try {
+        return autoplay(argc, argv);
+      } catch (const std::exception& e) {  // out of memory or threads, say
+        std::cerr << "zenitron-sim: " << e.what() << "\n";
+        return 2;
+      }
+    }
   if (argc > 2) {
     usage(std::cerr);
     return 2;
@@ -122,7 +144,8 @@ int main(int argc, char** argv) {
   d.port.logto = &std::cerr;
   if (argc == 2) {
     std::ifstream f(argv[1]);
-    if (!f) {
+    std::error_code ec;
+    if (!f || std::filesystem::is_directory(argv[1], ec)) {
       std::cerr << "zenitron-sim: cannot read " << argv[1] << "\n";
       return 2;
     }
