@@ -244,12 +244,14 @@ bool Driver::refused(const std::string& text, Refusal r) {
 }
 
 bool Driver::click(const std::string& text) {
+  if (port.onaction) port.onaction("click " + text);
   auto [w, c] = target(text);
   if (c->kind == Kind::HScroll || c->kind == Kind::Timer) throw ScriptError("cannot click " + text);
   return !refused(text, game.click(*w, *c));
 }
 
 bool Driver::scroll(const std::string& text, int value) {
+  if (port.onaction) port.onaction("scroll " + text + " " + std::to_string(value));
   auto [w, c] = target(text);
   if (c->kind != Kind::HScroll) throw ScriptError("not a scroll bar: " + text);
   return !refused(text, game.scroll(*w, *c, value));

@@ -50,6 +50,8 @@ class SimPlatform : public Platform {
   std::function<void(std::string_view title, std::string_view text, Answer)> onmsgbox;
   // Called after every timer event the driver raises, with the timer's "window.timer" name.
   std::function<void(const std::string& timer)> afterfire;
+  // Called for every click and scroll asked of the driver, refused or not, as its script line.
+  std::function<void(const std::string& line)> onaction;
 };
 
 class Driver {

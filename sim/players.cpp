@@ -138,7 +138,7 @@ class Trend : public Player {
 }  // namespace
 
 const std::vector<std::string>& strategies() {
-  static const std::vector<std::string> names = {"idle", "random", "forward", "trend"};
+  static const std::vector<std::string> names = {"idle", "random", "forward", "trend", "expert"};
   return names;
 }
 
@@ -147,7 +147,7 @@ std::unique_ptr<Player> makeplayer(std::string_view strategy, std::uint64_t seed
   if (strategy == "random") return std::make_unique<Random>(seed);
   if (strategy == "forward") return std::make_unique<Forward>();
   if (strategy == "trend") return std::make_unique<Trend>();
-  return nullptr;
+  return makeexpert(strategy);
 }
 
 }  // namespace zen::sim
