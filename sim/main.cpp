@@ -122,8 +122,13 @@ int autoplay(int argc, char** argv) {
   for (int i = 1; i < argc;) {
     std::string a = argv[i];
     // Switches without a value.
-    if (a == "--feel" || a == "--goals") {
-      (a == "--feel" ? showfeel : showgoals) = true;
+    if (a == "--feel") {
+      showfeel = true;
+      ++i;
+      continue;
+    }
+    if (a == "--goals") {
+      showgoals = true;
       ++i;
       continue;
     }
