@@ -5,6 +5,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -60,8 +62,15 @@ void quote(std::string& out, std::string_view s) {
   out += '"';
 }
 
+// Whole numbers (nearly all of them: twips, flags, colours) the quick way; sync() writes a few
+// thousand a tick.
 void number(std::string& out, double v) {
   char buf[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
+    out.append(buf, r.ptr);
+    return;
+  }
   std::snprintf(buf, sizeof buf, "%.10g", v);
   out += buf;
 }
@@ -515,7 +524,12 @@ void WebPlatform::sync() {
       }
       continue;
     }
+    // A dialog that stays hidden need not be followed: it is brought up to date in full when it
+    // shows again. A window with timers always is, since the page runs them.
+    bool timers = std::any_of(w.controls.begin(), w.controls.end(), [](const Control& c) { return c.kind == Kind::Timer; });
+    if (!w.visible && !timers && s.init && !s.shown && s.load == loads_[static_cast<int>(i)]) continue;
     windowjson(out, static_cast<int>(i), w, s);
+    s.shown = w.visible;
   }
   out += "],\"raise\":[";
   for (std::size_t k = 0; k < raised_.size(); ++k) {

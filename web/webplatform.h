@@ -70,6 +70,7 @@ class WebPlatform : public zen::Platform {
   };
   struct SentWindow {
     bool init = false;
+    bool shown = false;  // visible at the last sync
     int load = -1;
     std::string props;
     std::vector<Sent> controls;

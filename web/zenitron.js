@@ -492,6 +492,7 @@ class ControlView {
 class LabelView extends ControlView {
   create() {
     const n = el('div', 'label');
+    this.text = el('span', '', n);
     n.addEventListener('click', () => { if (this.props.ck) this.click(); });
     n.addEventListener('keydown', (e) => {
       if (this.props.ck && (e.key === 'Enter' || e.key === ' ')) { e.preventDefault(); this.click(); }
@@ -500,13 +501,37 @@ class LabelView extends ControlView {
   }
   render(p, o) {
     const n = this.node;
-    // Only what changed: the rate boxes are written three times a tick.
-    if (p.t !== o.t) n.textContent = uiText(p.t);
+    // Only what changed: the rate boxes are written three times a tick. Their blink blanks a
+    // caption and writes it again: the text is then only hidden and shown on a layer of its
+    // own, which the browser does without laying out or painting the page again.
+    if (p.t !== o.t) {
+      const t = this.text;
+      clearTimeout(this.clearing);
+      if (!p.t && o.t) {
+        t.classList.add('blinks');
+        t.style.opacity = '0';
+        t.setAttribute('aria-hidden', 'true');
+        // A caption that stays blank (the news line once its news is old) is blank for good.
+        this.clearing = setTimeout(() => {
+          if (this.props.t) return;
+          t.textContent = '';
+          t.style.opacity = '';
+          t.removeAttribute('aria-hidden');
+        }, 1000);
+      } else {
+        const text = uiText(p.t);
+        if (t.textContent !== text) t.textContent = text;
+        if (t.style.opacity) {
+          t.style.opacity = '';
+          t.removeAttribute('aria-hidden');
+        }
+      }
+    }
     if (p.al !== o.al) n.style.textAlign = ['left', 'right', 'center'][p.al] || 'left';
     if (p.bd !== o.bd) n.classList.toggle('sunken', !!p.bd);
     if (p.tr !== o.tr || p.bc !== o.bc) n.style.background = p.tr ? 'transparent' : (colour(p.bc) || 'var(--face)');
     if (p.ck && !o.ck) { n.tabIndex = 0; n.setAttribute('role', 'button'); }
-    if (p.t !== o.t || p.w !== o.w || p.h !== o.h || p.fs !== o.fs || p.ff !== o.ff || p.fb !== o.fb || p.bd !== o.bd) fit(this);
+    if ((p.t && p.t !== o.t) || p.w !== o.w || p.h !== o.h || p.fs !== o.fs || p.ff !== o.ff || p.fb !== o.fb || p.bd !== o.bd) fit(this);
   }
 }
 
