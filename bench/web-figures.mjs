@@ -1,7 +1,8 @@
 // The web edition's figures, measured side by side in one run: what the page weighs (gzip), what
 // its fonts weigh, how long from navigation to the main window shown (the title screen's wait
 // left out), and the CPU the page takes with a game running at 1000 ms ticks, beside a blank
-// page in the same browser. Reports; never fails on a figure.
+// page and beside a bare page that only blinks two boxes as the rate boxes blink (the least a
+// browser does for what the game shows every second). Reports; never fails on a figure.
 //   node bench/web-figures.mjs [SECONDS]        (build/web must be built: tools/web build)
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -42,6 +43,23 @@ async function cpu(b, seconds) {
   return { main: (await task() - main0) / wall * 100, all: (browserCpu(b.profile) - all0) / wall * 100 };
 }
 
+// Two blue boxes whose yellow numbers change once a second and blink off and on within it.
+const BARE = `<div id=a style="position:absolute;left:10px;top:10px;width:109px;height:33px;background:blue;color:yellow;font:30px Arial">100.05</div>
+<div id=b style="position:absolute;left:10px;top:60px;width:109px;height:33px;background:blue;color:yellow;font:30px Arial">98.05</div>
+<script>
+const a = document.getElementById('a'), b = document.getElementById('b');
+let n = 0;
+setInterval(() => {
+  n++;
+  a.textContent = (100 + (n % 50) / 10).toFixed(2);
+  b.textContent = (98 + (n % 50) / 10).toFixed(2);
+  setTimeout(() => {
+    a.style.opacity = b.style.opacity = 0;
+    setTimeout(() => { a.style.opacity = b.style.opacity = ''; }, 150);
+  }, 150);
+}, 1000);
+</script>`;
+
 const b = await startBrowser();
 try {
   const shown = [];
@@ -57,6 +75,10 @@ try {
 
   await b.page.goto('about:blank');
   const blank = await cpu(b, SECONDS);
+  await b.page.setContent(BARE);
+  await b.page.mouse.move(2, 2);
+  await b.page.waitForTimeout(2000);
+  const bare = await cpu(b, SECONDS);
   await open(b.page, b.url);
   await ctl(b.page, 'Form1.game').click();
   await ctl(b.page, 'Form1.hajime').click();
@@ -73,8 +95,8 @@ try {
   console.log(`| page code (wasm + JavaScript + CSS + HTML), gzip -9 | ${kb(codeGz)} | ≤ 400 KB |`);
   console.log(`| subset fonts (${fonts.length} WOFF2 files) | ${kb(fontBytes)} | ≤ 600 KB |`);
   console.log(`| navigation to the main window shown, title wait left out (median of 7) | ${shown[3].toFixed(0)} ms | ≤ 500 ms |`);
-  console.log(`| CPU at 1000 ms ticks: the page's main thread (blank page: ${blank.main.toFixed(2)} %) | ${game.main.toFixed(2)} % of a core | ≤ 1 % |`);
-  console.log(`| CPU at 1000 ms ticks: all of the browser's processes (blank page: ${blank.all.toFixed(2)} %) | ${game.all.toFixed(2)} % of a core | |`);
+  console.log(`| CPU at 1000 ms ticks: the page's main thread (blank page ${blank.main.toFixed(2)} %, bare blinking page ${bare.main.toFixed(2)} %) | ${game.main.toFixed(2)} % of a core | ≤ 1 % |`);
+  console.log(`| CPU at 1000 ms ticks: all of the browser's processes (blank page ${blank.all.toFixed(2)} %, bare blinking page ${bare.all.toFixed(2)} %) | ${game.all.toFixed(2)} % of a core | |`);
 } finally {
   await b.close();
 }
