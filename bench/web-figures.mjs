@@ -18,29 +18,15 @@ const codeGz = code.reduce((s, f) => s + gz(f), 0);
 const fonts = readdirSync(join(SITE, 'fonts')).filter((f) => /\.woff2?$/.test(f));
 const fontBytes = fonts.reduce((s, f) => s + statSync(join(SITE, 'fonts', f)).size, 0);
 
-// CPU seconds of every process of this browser (found by its profile folder on its command line).
-function browserCpu(profile) {
-  const hz = 100;  // USER_HZ on Linux
-  let ticks = 0;
-  for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
-    try {
-      if (!readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes(profile)) continue;
-      const stat = readFileSync(`/proc/${pid}/stat`, 'latin1');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      ticks += Number(f[11]) + Number(f[12]);
-    } catch { /* gone meanwhile */ }
-  }
-  return ticks / hz;
-}
-
-async function cpu(b, seconds) {
-  const session = await b.context.newCDPSession(b.page);
+// The main thread's busy time of a page over `seconds`, in percent of a core: Chromium's own
+// account of the tasks it ran for the page (scripts, WebAssembly, style, layout, paint).
+async function cpu(context, page, seconds) {
+  const session = await context.newCDPSession(page);
   await session.send('Performance.enable');
   const task = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const t0 = Date.now(), main0 = await task(), all0 = browserCpu(b.profile);
-  await b.page.waitForTimeout(seconds * 1000);
-  const wall = (Date.now() - t0) / 1000;
-  return { main: (await task() - main0) / wall * 100, all: (browserCpu(b.profile) - all0) / wall * 100 };
+  const t0 = Date.now(), busy0 = await task();
+  await new Promise((ok) => setTimeout(ok, seconds * 1000));
+  return (await task() - busy0) / ((Date.now() - t0) / 1000) * 100;
 }
 
 // Two blue boxes whose yellow numbers change once a second and blink off and on within it.
@@ -73,12 +59,10 @@ try {
   }
   shown.sort((x, y) => x - y);
 
-  await b.page.goto('about:blank');
-  const blank = await cpu(b, SECONDS);
-  await b.page.setContent(BARE);
-  await b.page.mouse.move(2, 2);
-  await b.page.waitForTimeout(2000);
-  const bare = await cpu(b, SECONDS);
+  // The game and the bare page measured at the same time, in pages of their own, so both see
+  // the same machine; the blank page alone, since it does nothing.
+  const blankPage = await b.context.newPage();
+  const blank = await cpu(b.context, blankPage, 10);
   await open(b.page, b.url);
   await ctl(b.page, 'Form1.game').click();
   await ctl(b.page, 'Form1.hajime').click();
@@ -87,16 +71,16 @@ try {
   await settle(b.page);
   // The pointer rests off the game's windows, as a player's between clicks.
   await b.page.mouse.move(2, 2);
+  await blankPage.setContent(BARE);
   await b.page.waitForTimeout(3000);
-  const game = await cpu(b, SECONDS);
+  const [game, bare] = await Promise.all([cpu(b.context, b.page, SECONDS), cpu(b.context, blankPage, SECONDS)]);
 
   console.log('| figure | measured | goal |');
   console.log('|---|---|---|');
   console.log(`| page code (wasm + JavaScript + CSS + HTML), gzip -9 | ${kb(codeGz)} | ≤ 400 KB |`);
   console.log(`| subset fonts (${fonts.length} WOFF2 files) | ${kb(fontBytes)} | ≤ 600 KB |`);
   console.log(`| navigation to the main window shown, title wait left out (median of 7) | ${shown[3].toFixed(0)} ms | ≤ 500 ms |`);
-  console.log(`| CPU at 1000 ms ticks: the page's main thread (blank page ${blank.main.toFixed(2)} %, bare blinking page ${bare.main.toFixed(2)} %) | ${game.main.toFixed(2)} % of a core | ≤ 1 % |`);
-  console.log(`| CPU at 1000 ms ticks: all of the browser's processes (blank page ${blank.all.toFixed(2)} %, bare blinking page ${bare.all.toFixed(2)} %) | ${game.all.toFixed(2)} % of a core | |`);
+  console.log(`| CPU of the page at 1000 ms ticks, its main thread (blank page ${blank.toFixed(2)} %, bare blinking page ${bare.toFixed(2)} %) | ${game.toFixed(2)} % of a core | ≤ 1 % |`);
 } finally {
   await b.close();
 }
