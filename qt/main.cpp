@@ -1,12 +1,19 @@
 // The windowed game: the application, the port and the game.
 #include <QApplication>
+#include <cstring>
 
 #include "core/game.h"
 #include "persist/posixstorage.h"
 #include "qt/application.h"
 #include "qt/qtplatform.h"
+#include "qt/replay.h"
 
 int main(int argc, char** argv) {
+  // The test modes: a driver's script, or whole games, played on the real widgets.
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--replay")) return zenqt::replaymain(argc, argv);
+    if (!std::strcmp(argv[i], "--autoplay") || !std::strcmp(argv[i], "--endings")) return zenqt::gamesmain(argc, argv);
+  }
   QApplication app(argc, argv);
   zenqt::setupApplication(app);
 

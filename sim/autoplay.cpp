@@ -69,6 +69,8 @@ GameResult playgame(const PlayOptions& o) {
 GameResult playgame(const PlayOptions& o, Player& player) {
   Driver d(o.transcript, Rng::mix(o.seed) % 86400000ULL);
   d.game.rng.setSalt(Rng::mix(o.seed ^ 0x5A454E49ULL));
+  std::unique_ptr<Front> front = o.front ? o.front(d) : nullptr;
+  d.port.front = front.get();
   GameResult r;
   bool over = false;
   d.port.chooser = [&](std::string_view t, std::string_view x, Buttons b) { return player.answer(t, x, b); };
@@ -86,10 +88,17 @@ GameResult playgame(const PlayOptions& o, Player& player) {
   };
 
   d.start();
-  d.port.answers.push_back(Answer::Yes);
-  d.click("Form1.hajime");
-  d.click("levelset.Option1(" + std::to_string(std::clamp(o.level, 0, 4)) + ")");
-  d.click("levelset.Command1");
+  if (!o.save.empty()) {
+    // The title first, as a player opens the menu; the saved game then runs at once.
+    d.storage->replace(o.save);
+    d.click("Form1.game");
+    d.click("Form1.dataload");
+  } else {
+    d.port.answers.push_back(Answer::Yes);
+    d.click("Form1.hajime");
+    d.click("levelset.Option1(" + std::to_string(std::clamp(o.level, 0, 4)) + ")");
+    d.click("levelset.Command1");
+  }
 
   // Ten years at the slowest speed take under two hours of game clock; a player who keeps the
   // market paused for longer than this does not finish.
@@ -110,8 +119,11 @@ GameResult playgame(const PlayOptions& o, Player& player) {
   }
   const GameState& s = d.game.s;
   r.total = Int(s.dollarheld * s.ttbrate) + s.yenheld;
+  r.yen = s.yenheld;
+  r.dollars = s.dollarheld;
   if (!over) r.year = std::min(s.year, 10);
   if (o.check) o.check(d, r, false);
+  d.port.front = nullptr;
   return r;
 }
 

@@ -23,6 +23,7 @@ struct GameResult {
   int year = 0;            // the game year in which it ended (1..10)
   std::uint64_t ticks = 0; // market ticks played
   std::uint64_t endtick = 0;  // the tick in which the ending fired; no tick may follow it
+  double yen = 0, dollars = 0;  // the holdings when the game ended
 };
 
 // A player acts only as a script can: clicks, scrolls and answers to message boxes, reading
@@ -36,7 +37,7 @@ class Player {
   virtual Answer answer(std::string_view title, std::string_view text, Buttons b);
 };
 
-const std::vector<std::string>& strategies();  // idle, random, forward, trend
+const std::vector<std::string>& strategies();  // idle, random, forward, trend, steady
 // The player of a strategy, with its own random generator seeded by `seed`; null if unknown.
 std::unique_ptr<Player> makeplayer(std::string_view strategy, std::uint64_t seed);
 
@@ -52,6 +53,12 @@ struct PlayOptions {
   // the monkey test checks its invariants here.
   std::function<void(Driver&, const GameResult&, bool aftertick)> check;
   bool keepclicking = false;            // the random player goes on clicking after an ending
+  // The bytes of a saved game: the game continues it (ファイル → 続きからはじめる) instead of
+  // starting a new one.
+  std::string save;
+  // Plays the game on a front end's widgets: made once the driver is, before the program
+  // starts, and kept until the game is over.
+  std::function<std::unique_ptr<Front>(Driver&)> front;
 };
 
 // Plays one whole game from "新規ゲーム" to the end of the program, with the player of

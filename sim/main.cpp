@@ -26,7 +26,7 @@ void usage(std::ostream& o) {
        "               their ending, and prints the share of each ending, the 10th, 50th and\n"
        "               90th percentiles of the final total (in 億円) and of the year it ended.\n"
        "--level L      the level index, 0 (レベル１) to 4 (レベル５), or all (default 0)\n"
-       "--strategy S   idle, random, forward, trend, or all (default idle)\n"
+       "--strategy S   idle, random, forward, trend, steady, or all (default idle)\n"
        "--seed S       the run's seed (default 1); game i plays from a seed made of S and i\n"
        "--threads T    threads to use (default: all cores)\n"
        "--csv FILE     also writes the table as CSV\n"
