@@ -10,10 +10,10 @@
 
 int main(int argc, char** argv) {
   // The test modes: a driver's script, or whole games, played on the real widgets.
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--replay")) return zenqt::replaymain(argc, argv);
+  for (int i = 1; i < argc; ++i)
     if (!std::strcmp(argv[i], "--autoplay") || !std::strcmp(argv[i], "--endings")) return zenqt::gamesmain(argc, argv);
-  }
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--replay")) return zenqt::replaymain(argc, argv);
   QApplication app(argc, argv);
   zenqt::setupApplication(app);
 

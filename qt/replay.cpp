@@ -685,14 +685,20 @@ class MenuMonkey : public zen::sim::Player {
 
   void act(zen::sim::Driver& d) override {
     zen::Game& g = d.game;
-    // A window it opened is closed again first.
-    for (Window* w : g.windows()) {
-      if (w == &g.Form1 || w == &g.kubi || w == &g.end6000 || w == &g.end10nen || w == &g.ending) continue;
-      if (w != &g.sokudo && w != &g.asobi && w != &g.verinfo && w != &g.hyoujigraph && w != &g.sakireslt) continue;
+    // A window it opened is closed again first: from its title bar, or with its first button
+    // where it has no close button.
+    for (Window* w : {static_cast<Window*>(&g.sokudo), static_cast<Window*>(&g.asobi), static_cast<Window*>(&g.verinfo),
+                      static_cast<Window*>(&g.hyoujigraph), static_cast<Window*>(&g.sakireslt), static_cast<Window*>(&g.nenhyo)}) {
       if (g.closerefusal(*w) == Refusal::None) {
         d.close(w->name);
         return;
       }
+      if (g.closerefusal(*w) != Refusal::Disabled) continue;
+      for (Control& c : w->controls)
+        if (c.kind == Kind::Button && g.refusal(*w, c) == Refusal::None) {
+          d.click(w->name + "." + c.key());
+          return;
+        }
     }
     if (rng_.Rnd() < 0.9) {
       inner_.act(d);
@@ -735,8 +741,9 @@ struct WidgetRun {
   std::vector<std::string> faults;
 };
 
-WidgetRun playwidgets(const GameSpec& g, bool menus) {
+WidgetRun playwidgets(const GameSpec& g, bool menus, std::ostream* transcript) {
   PlayOptions o;
+  o.transcript = transcript;
   o.level = g.level;
   o.strategy = g.strategy;
   o.seed = g.seed;
@@ -803,6 +810,7 @@ bool number(const char* s, unsigned long long& v, unsigned long long most = ~0UL
 void gamesusage(std::FILE* to) {
   std::fprintf(to,
                "usage: zenitron2 --autoplay N [--level 0..4|all] [--strategy NAME|all] [--seed S] [--menus]\n"
+               "       zenitron2 --autoplay N --level L --strategy NAME [--seed S] [--menus] --replay I\n"
                "       zenitron2 --endings [--seed S]\n"
                "\n"
                "Plays whole games on the game's real windows (with QT_QPA_PLATFORM=offscreen, or\n"
@@ -812,6 +820,7 @@ void gamesusage(std::FILE* to) {
                "\n"
                "--autoplay N   N games for each level and strategy; game i plays from a seed made\n"
                "               of S and i, as the driver's --autoplay plays it\n"
+               "--replay I     plays only game I and prints its transcript\n"
                "--menus        also clicks the menus at random, as the GUI monkey does, and closes\n"
                "               the windows that opens; the games then differ from the driver's\n"
                "               and are not compared\n"
@@ -828,8 +837,8 @@ void gamesusage(std::FILE* to) {
 }  // namespace
 
 int gamesmain(int argc, char** argv) {
-  unsigned long long n = 0, seed = 1;
-  bool endings = false, menus = false, autoplay = false;
+  unsigned long long n = 0, seed = 1, replay = 0;
+  bool endings = false, menus = false, autoplay = false, replaying = false;
   std::vector<int> levels{0};
   std::vector<std::string> strats{"idle"};
   for (int i = 1; i < argc; ++i) {
@@ -850,6 +859,7 @@ int gamesmain(int argc, char** argv) {
     }
     if (a == "--autoplay" && number(v, x, 100000)) n = x, autoplay = true;
     else if (a == "--seed" && number(v, x)) seed = x;
+    else if (a == "--replay" && number(v, x)) replay = x, replaying = true;
     else if (a == "--level" && v && std::string(v) == "all") levels = {0, 1, 2, 3, 4};
     else if (a == "--level" && number(v, x, 4)) levels = {static_cast<int>(x)};
     else if (a == "--strategy" && v && std::string(v) == "all") strats = zen::sim::strategies();
@@ -861,7 +871,7 @@ int gamesmain(int argc, char** argv) {
     }
     ++i;
   }
-  if (endings == autoplay || (endings && menus)) {
+  if (endings == autoplay || (endings && menus) || (replaying && (endings || levels.size() != 1 || strats.size() != 1))) {
     gamesusage(stderr);
     return 2;
   }
@@ -907,13 +917,21 @@ int gamesmain(int argc, char** argv) {
   } else {
     for (int l : levels)
       for (const std::string& st : strats)
-        for (std::uint64_t i = 0; i < n; ++i) games.push_back({l, st, zen::sim::gameseed(seed, i), {}});
+        for (std::uint64_t i = 0; i < n; ++i)
+          if (!replaying || i == replay) games.push_back({l, st, zen::sim::gameseed(seed, i), {}});
+  }
+  if (replaying) {
+    // One game's transcript, as the driver prints it with the same options.
+    if (games.empty()) return 0;
+    WidgetRun run = playwidgets(games[0], menus, &std::cout);
+    std::cout.flush();
+    return run.faults.empty() && qtwarnings == 0 ? 0 : 1;
   }
 
   int differ = 0, broken = 0;
   for (const GameSpec& g : games) {
     const auto t0 = std::chrono::steady_clock::now();
-    WidgetRun run = playwidgets(g, menus);
+    WidgetRun run = playwidgets(g, menus, nullptr);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::string verdict = "played";
     if (!menus) {
