@@ -155,8 +155,8 @@ void Form1::build() {
 
 void Form1::Form_Load() {
   GameState& s = g.s;
-  s.fwdparama = g.Rnd() * K_a + K_c;
-  s.fwdparamb = g.Rnd() * K_a + 0.5;
+  s.fwdparama = g.Rnd() * g.constants.K_a + g.constants.K_c;
+  s.fwdparamb = g.Rnd() * g.constants.K_a + 0.5;
   s.fwdresultshow = kResultsUnchosen;
   s.yearendshow = 1;
   g.centre(*this);

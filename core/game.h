@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/gamestate.h"
 #include "core/platform.h"
 #include "core/rng.h"
@@ -37,6 +38,7 @@ class Game {
   Platform& port;
   GameState s;
   Rng rng;
+  Constants constants;      // the market constants this game plays with
   bool ended = false;       // the program has ended; nothing runs any more
   bool inTick = false;      // a tick is running (it may be waiting in a message box or a pause)
   std::string reserved3;    // line 3 of the save file, kept byte for byte

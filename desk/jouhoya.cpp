@@ -54,7 +54,7 @@ void jouhoya::Command1_Click() {
     g.showttl();
     // Always genuine at the easiest level, ever less likely above it. A false tip ends
     // whatever tip was still in force.
-    double k = Int(g.Rnd() * K_c * s.level);
+    double k = Int(g.Rnd() * g.constants.K_c * s.level);
     s.tipmode = k == 0 ? kTipBought : kNoTip;
     g.msgbox("毎度ありぃ。");
   } else {

@@ -66,17 +66,27 @@ GameResult playgame(const PlayOptions& o) {
   return playgame(o, *player);
 }
 
-GameResult playgame(const PlayOptions& o, Player& player) {
-  Driver d(o.transcript, Rng::mix(o.seed) % 86400000ULL);
+void preparegame(Driver& d, const PlayOptions& o) {
+  d.port.now = Rng::mix(o.seed) % 86400000ULL;
   d.game.rng.setSalt(Rng::mix(o.seed ^ 0x5A454E49ULL));
+  d.game.constants = o.constants;
+}
+
+GameResult playgame(const PlayOptions& o, Player& player) {
+  Driver d(o.transcript);
+  preparegame(d, o);
+  if (o.script) d.port.onaction = [&](const std::string& line) { *o.script << line << "\n"; };
   std::unique_ptr<Front> front = o.front ? o.front(d) : nullptr;
   d.port.front = front.get();
   GameResult r;
   bool over = false;
   d.port.chooser = [&](std::string_view t, std::string_view x, Buttons b) { return player.answer(t, x, b); };
+  FeelRecorder feel(r.feel);
   d.port.afterfire = [&](const std::string& key) {
+    if (key == "Form1.Timer2") feel.afternews(d.game);
     if (key != "Form1.Timer1") return;
     ++r.ticks;
+    feel.aftertick(d.game);
     // Every ending fires inside a tick.
     if (!over && d.game.gameend != GameEnd::None) {
       over = true;
@@ -115,20 +125,24 @@ GameResult playgame(const PlayOptions& o, Player& player) {
       clickthrough(d);
     }
     if (d.game.ended) break;
-    d.wait(static_cast<std::uint64_t>(std::clamp(d.game.s.tickinterval, 100, 2000)));
+    const int step = std::clamp(d.game.s.tickinterval, 100, 2000);
+    if (o.script) *o.script << "wait " << step << "\n";
+    d.wait(static_cast<std::uint64_t>(step));
   }
   const GameState& s = d.game.s;
   r.total = Int(s.dollarheld * s.ttbrate) + s.yenheld;
   r.yen = s.yenheld;
   r.dollars = s.dollarheld;
   if (!over) r.year = std::min(s.year, 10);
+  feel.finish();
   if (o.check) o.check(d, r, false);
   d.port.front = nullptr;
   return r;
 }
 
 std::vector<StudyCell> runstudy(const std::vector<int>& levels, const std::vector<std::string>& strats,
-                                std::uint64_t n, std::uint64_t seed, unsigned threads) {
+                                std::uint64_t n, std::uint64_t seed, unsigned threads,
+                                const Constants& constants) {
   std::vector<StudyCell> cells;
   for (int l : levels)
     for (const std::string& st : strats) cells.push_back({l, st, std::vector<GameResult>(n)});
@@ -143,6 +157,7 @@ std::vector<StudyCell> runstudy(const std::vector<int>& levels, const std::vecto
       o.level = c.level;
       o.strategy = c.strategy;
       o.seed = gameseed(seed, i);
+      o.constants = constants;
       c.games[i] = playgame(o);  // each game owns its slot: nothing else is shared
     }
   };

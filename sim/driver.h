@@ -15,9 +15,11 @@
 
 namespace zen::sim {
 
-// A fault in the script: reported as "error LINE: WHAT" and exit status 1.
+// A fault in the script: reported as "error LINE: WHAT" and exit status 1. The text is kept
+// whole: a script's word may hold any byte, NUL included, and is quoted back as it is.
 struct ScriptError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit ScriptError(const std::string& what) : std::runtime_error(what), text(what) {}
+  std::string text;
 };
 
 // A front end that shows the driver's game on widgets of its own and takes the driver's actions
@@ -71,6 +73,8 @@ class SimPlatform : public Platform {
   std::function<void(std::string_view title, std::string_view text, Answer)> onmsgbox;
   // Called after every timer event the driver raises, with the timer's "window.timer" name.
   std::function<void(const std::string& timer)> afterfire;
+  // Called for every click and scroll asked of the driver, refused or not, as its script line.
+  std::function<void(const std::string& line)> onaction;
 };
 
 class Driver {

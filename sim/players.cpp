@@ -161,7 +161,7 @@ class Steady : public Player {
 }  // namespace
 
 const std::vector<std::string>& strategies() {
-  static const std::vector<std::string> names = {"idle", "random", "forward", "trend", "steady"};
+  static const std::vector<std::string> names = {"idle", "random", "forward", "trend", "expert"};
   return names;
 }
 
@@ -171,7 +171,7 @@ std::unique_ptr<Player> makeplayer(std::string_view strategy, std::uint64_t seed
   if (strategy == "forward") return std::make_unique<Forward>();
   if (strategy == "trend") return std::make_unique<Trend>();
   if (strategy == "steady") return std::make_unique<Steady>();
-  return nullptr;
+  return makeexpert(strategy);
 }
 
 }  // namespace zen::sim
