@@ -807,6 +807,27 @@ bool number(const char* s, unsigned long long& v, unsigned long long most = ~0UL
   return *end == '\0' && errno != ERANGE && v <= most;
 }
 
+// "all" (the driver's strategies), one name, or several joined by commas.
+bool strategylist(const std::string& text, std::vector<std::string>& out) {
+  std::vector<std::string> names;
+  std::size_t b = 0;
+  for (;;) {
+    const std::size_t e = text.find(',', b);
+    const std::string name = text.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    if (name == "all") {
+      for (const std::string& n : zen::sim::strategies()) names.push_back(n);
+    } else if (zen::sim::makeplayer(name, 0)) {
+      names.push_back(name);
+    } else {
+      return false;
+    }
+    if (e == std::string::npos) break;
+    b = e + 1;
+  }
+  out = names;
+  return true;
+}
+
 void gamesusage(std::FILE* to) {
   std::fprintf(to,
                "usage: zenitron2 --autoplay N [--level 0..4|all] [--strategy NAME|all] [--seed S] [--menus]\n"
@@ -820,13 +841,15 @@ void gamesusage(std::FILE* to) {
                "\n"
                "--autoplay N   N games for each level and strategy; game i plays from a seed made\n"
                "               of S and i, as the driver's --autoplay plays it\n"
+               "--strategy S   a strategy of the driver's, all (idle, random, forward, trend and\n"
+               "               expert), or several joined by commas (all,steady)\n"
                "--replay I     plays only game I and prints its transcript\n"
                "--menus        also clicks the menus at random, as the GUI monkey does, and closes\n"
                "               the windows that opens; the games then differ from the driver's\n"
                "               and are not compared\n"
                "--endings      each of the five endings once: the first game of the run that the\n"
                "               driver ends that way (the required profit by idle at レベル１, the\n"
-               "               customers by random at レベル５, 6000億円 by trend at レベル１, the\n"
+               "               customers by random at レベル５, 6000億円 by expert at レベル５, the\n"
                "               ten years by steady at レベル５, bankruptcy by continuing a saved\n"
                "               game whose yen and dollars are below zero)\n"
                "\n"
@@ -862,9 +885,8 @@ int gamesmain(int argc, char** argv) {
     else if (a == "--replay" && number(v, x)) replay = x, replaying = true;
     else if (a == "--level" && v && std::string(v) == "all") levels = {0, 1, 2, 3, 4};
     else if (a == "--level" && number(v, x, 4)) levels = {static_cast<int>(x)};
-    else if (a == "--strategy" && v && std::string(v) == "all") strats = zen::sim::strategies();
-    else if (a == "--strategy" && v && zen::sim::makeplayer(v, 0)) strats = {v};
-    else {
+    else if (a == "--strategy" && v && strategylist(v, strats)) {
+    } else {
       std::fprintf(stderr, "zenitron2: bad option %s%s%s\n\n", a.c_str(), v ? " " : "", v ? v : "");
       gamesusage(stderr);
       return 2;
@@ -893,7 +915,7 @@ int gamesmain(int argc, char** argv) {
     };
     const Want wants[] = {{Outcome::Profit, 0, "idle", false},
                           {Outcome::Customers, 4, "random", false},
-                          {Outcome::Goal, 0, "trend", false},
+                          {Outcome::Goal, 4, "expert", false},
                           {Outcome::TenYears, 4, "steady", false},
                           {Outcome::Bankrupt, 2, "idle", true}};
     for (const Want& w : wants) {
