@@ -133,6 +133,7 @@ void ReplayPort::closebox(Window& w) {
 }
 
 void ReplayPort::statechanged(Window& w, zen::WinState state) {
+  if (!settingstate) return;
   pass(w, nullptr, [&] {
     game()->statechanged(w, state);
     return Refusal::None;
@@ -414,7 +415,9 @@ void ReplayFront::statechanged(Window& w, zen::WinState state) {
     if (state == zen::WinState::Minimized) s |= Qt::WindowMinimized;
     if (state == zen::WinState::Maximized) s |= Qt::WindowMaximized;
     const bool changes = s != v->windowState();
+    port_.settingstate = true;
     v->setWindowState(s);
+    port_.settingstate = false;
     port_.rethrow();
     if (changes && port_.passed.size() <= mark) fault(w.name + ": the window did not pass its new state on to the game");
   }

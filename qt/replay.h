@@ -26,8 +26,11 @@ class ReplayPort : public QtPlatform {
   void closebox(zen::Window& w) override;
   void statechanged(zen::Window& w, zen::WinState state) override;
   // A script has no command that moves a window: where a window manager places one is not a
-  // move of the player's, and must not reach the game's geometry.
+  // move of the player's, and must not reach the game's geometry. Likewise a window's state
+  // reaches the game only while the script sets it: a window manager may restore a minimised
+  // window for a moment of its own.
   void moved(zen::Window&, int, int) override {}
+  bool settingstate = false;
 
   // What the widgets have passed on, in order.
   struct Passed {
