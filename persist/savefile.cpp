@@ -1,63 +1,18 @@
 // The save file's codec: lines, numbers in the file form, CP932 texts, and the range of each value.
 #include "persist/savefile.h"
 
-#include <charconv>
-
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/numbers.h"
+#include "persist/cp932.h"
 
 namespace zen {
 namespace {
 
 constexpr int kFixedLines = 13;
 constexpr int kReservedLine = 3;
-
-// Converts between UTF-8 and CP932 with the C library. CP932 rather than SHIFT_JIS: the game's
-// texts use characters such as "－" that only the Windows code page maps. Fails on any byte
-// sequence that has no counterpart, so nothing is silently replaced.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  bool operator()(std::string_view in, std::string& out) {
-    if (!ok()) return false;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh start after an earlier failure
-    out.assign(in.size() * 2 + 16, '\0');
-    char* src = const_cast<char*>(in.data());  // iconv's interface; it does not write through it
-    std::size_t srcleft = in.size();
-    char* dst = out.data();
-    std::size_t dstleft = out.size();
-    bool good = true;
-    while (srcleft > 0) {
-      if (iconv(cd_, &src, &srcleft, &dst, &dstleft) != static_cast<std::size_t>(-1)) continue;
-      if (errno != E2BIG) {
-        good = false;
-        break;
-      }
-      std::size_t used = out.size() - dstleft;
-      out.resize(out.size() * 2);
-      dst = out.data() + used;
-      dstleft = out.size() - used;
-    }
-    out.resize(out.size() - dstleft);
-    return good;
-  }
-
- private:
-  iconv_t cd_;
-};
 
 // A number of the file: the plain decimal forms the writer produces (5, -5, 101.57, .5, -.5)
 // with spaces around them, and the exponent form the same conversion falls back to for very
@@ -76,13 +31,7 @@ bool readnum(const std::string& line, double& out) {
   for (std::size_t k = i; k < end; ++k)
     if (line[k] < '0' || line[k] > '9') return false;
   std::size_t b = line.find_first_not_of(' ');
-  std::string t = line.substr(b, end - b);
-  if (t[0] == '+') t.erase(0, 1);
-  double v = 0;
-  auto res = std::from_chars(t.data(), t.data() + t.size(), v);  // locale-independent, unlike strtod
-  if (res.ec != std::errc() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  return readdecimal(std::string_view(line).substr(b, end - b), out);
 }
 
 bool whole(double v) { return std::floor(v) == v; }
@@ -200,10 +149,11 @@ std::optional<std::string> encode(const SaveData& d) {
     }
     out += "\r\n";
   }
-  Converter to932("CP932", "UTF-8");
+  // CP932 rather than plain Shift-JIS: the game's texts use characters such as "－" that only
+  // the Windows code page maps.
   for (const std::string& entry : d.contracts) {
     std::string bytes;
-    if (!to932(entry, bytes) || bytes.find('\n') != std::string::npos) return std::nullopt;
+    if (!tocp932(entry, bytes) || bytes.find('\n') != std::string::npos) return std::nullopt;
     out += writetext(bytes);
     out += "\r\n";
   }
@@ -256,10 +206,9 @@ Decoded decode(std::string_view bytes) {
   if (count > static_cast<double>(available))
     return failure(kFixedLines + static_cast<int>(available) + 1, "the file ends before its last contract");
   const auto n = static_cast<std::size_t>(count);
-  Converter from932("UTF-8", "CP932");
   for (std::size_t i = 0; i < n; ++i) {
     std::string entry;
-    if (!from932(readtext(lines[kFixedLines + i]), entry))
+    if (!fromcp932(readtext(lines[kFixedLines + i]), entry))
       return failure(kFixedLines + static_cast<int>(i) + 1, "not CP932 text");
     d.contracts.push_back(std::move(entry));
   }

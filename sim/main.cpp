@@ -119,15 +119,17 @@ int autoplay(int argc, char** argv) {
   std::vector<std::string> strats{"idle"};
   std::string csv, feelcsv, grid;
   zen::Constants constants;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc;) {
     std::string a = argv[i];
     // Switches without a value.
     if (a == "--feel") {
       showfeel = true;
+      ++i;
       continue;
     }
     if (a == "--goals") {
       showgoals = true;
+      ++i;
       continue;
     }
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -152,7 +154,7 @@ int autoplay(int argc, char** argv) {
       usage(std::cerr);
       return 2;
     }
-    ++i;
+    i += 2;  // the option and its value
   }
   if (searching) {
     std::vector<zen::Constants> candidates;
