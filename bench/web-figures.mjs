@@ -63,6 +63,8 @@ try {
   await settle(b.page, ['yes']);
   await ctl(b.page, 'levelset.Command1').click();
   await settle(b.page);
+  // The pointer rests off the game's windows, as a player's between clicks.
+  await b.page.mouse.move(2, 2);
   await b.page.waitForTimeout(3000);
   const game = await cpu(b, SECONDS);
 

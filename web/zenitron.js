@@ -473,7 +473,7 @@ class ControlView {
     if (p.x !== o.x || p.y !== o.y || p.w !== o.w || p.h !== o.h) this.place(p);
     if (p.ff !== o.ff || p.fs !== o.fs || p.fb !== o.fb) s.font = fontCss(p.ff, p.fs, p.fb);
     if (p.fc !== o.fc) s.color = colour(p.fc) || '';
-    this.node.hidden = !p.vi;
+    if (p.vi !== o.vi) this.node.hidden = !p.vi;
     this.render(p, o);
   }
   place(p) {
@@ -500,12 +500,13 @@ class LabelView extends ControlView {
   }
   render(p, o) {
     const n = this.node;
+    // Only what changed: the rate boxes are written three times a tick.
     if (p.t !== o.t) n.textContent = uiText(p.t);
-    n.style.textAlign = ['left', 'right', 'center'][p.al] || 'left';
-    n.classList.toggle('sunken', !!p.bd);
-    n.style.background = p.tr ? 'transparent' : (colour(p.bc) || 'var(--face)');
-    if (p.ck) { n.tabIndex = 0; n.setAttribute('role', 'button'); }
-    if (p.t !== o.t || p.w !== o.w || p.h !== o.h || p.fs !== o.fs || p.ff !== o.ff || p.bd !== o.bd) fit(this);
+    if (p.al !== o.al) n.style.textAlign = ['left', 'right', 'center'][p.al] || 'left';
+    if (p.bd !== o.bd) n.classList.toggle('sunken', !!p.bd);
+    if (p.tr !== o.tr || p.bc !== o.bc) n.style.background = p.tr ? 'transparent' : (colour(p.bc) || 'var(--face)');
+    if (p.ck && !o.ck) { n.tabIndex = 0; n.setAttribute('role', 'button'); }
+    if (p.t !== o.t || p.w !== o.w || p.h !== o.h || p.fs !== o.fs || p.ff !== o.ff || p.fb !== o.fb || p.bd !== o.bd) fit(this);
   }
 }
 
@@ -514,28 +515,29 @@ function fit(view) {
   fitting.add(view);
   if (fitting.size === 1) requestAnimationFrame(fitAll);
 }
+// Text widths from a canvas in the label's font: measuring so reads no layout of the page.
+const measure = document.createElement('canvas').getContext('2d');
 function fitAll() {
   const views = [...fitting];
   fitting.clear();
-  // Reads first, then writes: one layout for the lot.
-  const lines = views.map((v) => {
-    const n = v.node;
-    const size = fontPx(v.props.fs);
-    const oneLine = n.clientHeight < 2 * size * 1.15 && !(v.props.t || '').includes('\n');
-    return { v, n, size, oneLine };
-  });
-  for (const f of lines) {
-    f.n.classList.toggle('oneline', f.oneLine);
-    f.n.style.letterSpacing = '';
+  for (const v of views) {
+    const p = v.props, n = v.node;
+    const size = fontPx(p.fs);
+    const border = p.bd ? 2 : 0;
+    const width = px(p.w) - border, height = px(p.h) - border;
+    const text = uiText(p.t);
+    const oneLine = height < 2 * size * 1.15 && !text.includes('\n');
+    let spacing = '';
+    const chars = [...text].length;
+    if (oneLine && chars > 1) {
+      measure.font = fontCss(p.ff, p.fs, p.fb);
+      const over = measure.measureText(text).width - width;
+      // At most a fifth of the font's size narrower a character; past that it is clipped.
+      if (over > 0) spacing = `${-Math.min(over / (chars - 1) + 0.05, size / 5)}px`;
+    }
+    if (n.classList.contains('oneline') !== oneLine) n.classList.toggle('oneline', oneLine);
+    if (n.style.letterSpacing !== spacing) n.style.letterSpacing = spacing;
   }
-  for (const f of lines) {
-    const chars = [...(f.v.props.t || '')].length;
-    if (!f.oneLine || chars < 2 || f.n.hidden) continue;
-    const over = f.n.scrollWidth - f.n.clientWidth;
-    // At most a fifth of the font's size narrower a character; past that it is clipped.
-    if (over > 0) f.spacing = -Math.min(over / (chars - 1) + 0.05, f.size / 5);
-  }
-  for (const f of lines) if (f.spacing) f.n.style.letterSpacing = `${f.spacing}px`;
 }
 function refitAll() {
   for (const w of windows.values()) for (const v of w.controls) if (v instanceof LabelView) fit(v);
@@ -807,12 +809,13 @@ class ShapeView extends ControlView {
 class LineView extends ControlView {
   create() { return el('div', 'line'); }
   place(p) {
-    const x1 = px(p.x), y1 = px(p.y), x2 = px(p.x + p.w), y2 = px(p.y + p.h);
+    // The same rounding as a box of that size, so a rule ends on the border of its table.
+    const x1 = px(p.x), y1 = px(p.y), x2 = x1 + px(p.w), y2 = y1 + px(p.h);
     const s = this.node.style;
     s.left = `${Math.min(x1, x2)}px`;
     s.top = `${Math.min(y1, y2)}px`;
-    s.width = `${Math.abs(x2 - x1) + 1}px`;
-    s.height = `${Math.abs(y2 - y1) + 1}px`;
+    s.width = `${Math.max(1, Math.abs(x2 - x1))}px`;
+    s.height = `${Math.max(1, Math.abs(y2 - y1))}px`;
     const diagonal = x1 !== x2 && y1 !== y2;
     this.node.classList.toggle('diagonal', diagonal);
     if (diagonal) {
@@ -931,16 +934,17 @@ class MenuBar {
   }
 
   refresh() {
-    for (const entry of this.entries.values()) {
-      const p = entry.view.props;
-      entry.button.textContent = uiText(p.t);
-      entry.button.disabled = !p.en;
-      entry.button.hidden = !p.vi;
-      for (const it of entry.items) {
-        it.button.textContent = uiText(it.view.props.t);
-        it.button.disabled = !it.view.props.en;
-        it.button.hidden = !it.view.props.vi;
+    const set = (button, p) => {
+      if (button.dataset.t !== p.t) {
+        button.dataset.t = p.t;
+        button.textContent = uiText(p.t);
       }
+      if (button.disabled !== !p.en) button.disabled = !p.en;
+      if (button.hidden !== !p.vi) button.hidden = !p.vi;
+    };
+    for (const entry of this.entries.values()) {
+      set(entry.button, entry.view.props);
+      for (const it of entry.items) set(it.button, it.view.props);
     }
   }
 
