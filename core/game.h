@@ -8,7 +8,7 @@
 #include "core/gamestate.h"
 #include "core/platform.h"
 #include "core/rng.h"
-#include "core/ttsttb.h"
+#include "core/form1.h"
 #include "desk/windows.h"
 #include "ui/windows.h"
 #include "yearend/windows.h"
@@ -35,23 +35,26 @@ class Game {
   bool inTick = false;      // a tick is running (it may be waiting in a message box or a pause)
   std::string reserved3;    // line 3 of the save file, kept byte for byte
 
-  // Every window, in the driver's order.
-  Ttsttb Form1{*this};
-  Form2 openning{*this};
-  Levelset levelset{*this};
-  Sokudo sokudo{*this};
-  Asobi asobi{*this};
-  Verinfo verinfo{*this};
-  Yoyaku yoyaku{*this};
-  Yoyaku1r yoyaku1ran{*this};
-  Sakiresl sakireslt{*this};
-  Jouhoya jouhoya{*this};
-  Nenhyo nenhyo{*this};
-  Hyoujigr hyoujigraph{*this};
-  Kubi kubi{*this};
-  End6000 end6000{*this};
-  End10nen end10nen{*this};
-  Ending ending{*this};
+  // Every window, in the driver's order. Each window's class, its member here and its source
+  // file carry the window's own name: class Form1 in core/form1.cpp, class yoyaku1ran in
+  // desk/yoyaku1ran.cpp... (the classes are named with zen:: here, where the members' names
+  // would hide them).
+  zen::Form1 Form1{*this};
+  zen::openning openning{*this};
+  zen::levelset levelset{*this};
+  zen::sokudo sokudo{*this};
+  zen::asobi asobi{*this};
+  zen::verinfo verinfo{*this};
+  zen::yoyaku yoyaku{*this};
+  zen::yoyaku1ran yoyaku1ran{*this};
+  zen::sakireslt sakireslt{*this};
+  zen::jouhoya jouhoya{*this};
+  zen::nenhyo nenhyo{*this};
+  zen::hyoujigraph hyoujigraph{*this};
+  zen::kubi kubi{*this};
+  zen::end6000 end6000{*this};
+  zen::end10nen end10nen{*this};
+  zen::ending ending{*this};
   const std::vector<Window*>& windows() const { return windows_; }
   Window* window(std::string_view name);
 
@@ -87,13 +90,13 @@ class Game {
   // The contract list: the lines of yoyaku1ran's List1 (loading that window if needed).
   std::vector<std::string>& contracts();
 
-  // The shared module.
-  void initgame();
-  void enabledesk();
+  // The shared module, by the file each procedure lives in.
+  void initgame();      // core/form1.cpp
+  void enabledesk();    // ui/money.cpp, with the money displays
   void showen();
   void showdoru();
   void showttl();
-  void chartmonths();
+  void chartmonths();   // ui/chart.cpp, with the rate indicators
   void chartgrid();
   void chartstep();
   void chartclear();
@@ -101,10 +104,10 @@ class Game {
   void showtrend();
   void flashrates();
   void showtitle();
-  void fwdsettle();
-  void yearend();
+  void fwdsettle();     // desk/forward.cpp
+  void yearend();       // yearend/yearend.cpp
   void showrank();
-  void endingchecks();
+  void endingchecks();  // yearend/endings.cpp
   void showfired(const std::string& reason);
   void tenyearend();
 

@@ -6,7 +6,7 @@
 
 namespace zen {
 
-void Ttsttb::Timer2_Timer() {
+void Form1::Timer2_Timer() {
   GameState& s = g.s;
   g.reseed();
   const double tts = s.ttsrate;

@@ -17,7 +17,7 @@ struct TickGuard {
 
 }  // namespace
 
-void Ttsttb::Timer1_Timer() {
+void Form1::Timer1_Timer() {
   TickGuard running(g.inTick);
   GameState& s = g.s;
   const double x = s.chartx;

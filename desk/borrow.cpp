@@ -15,7 +15,7 @@ constexpr double kLimit[5] = {0.1, 0.2, 0.3, 0.4, 0.5};
 
 }  // namespace
 
-void Ttsttb::kariire_Click() {
+void Form1::kariire_Click() {
   GameState& s = g.s;
   // A loaded game has no level choice; it counts as the easiest level.
   double f = s.levelchoice >= 0 && s.levelchoice <= 4 ? kLimit[s.levelchoice] : kLimit[0];

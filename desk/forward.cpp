@@ -78,7 +78,7 @@ bool contractisdue(DueDate due, int year, int curmonth) {
   return due.year < y || (due.year == y && due.month <= m);
 }
 
-void Ttsttb::sakimono_Click() {
+void Form1::sakimono_Click() {
   GameState& s = g.s;
   if (!(s.ttsrate < 115 && s.ttsrate > 85)) {
     g.msgbox("為替の状態が悪いので、先物取引を停止しています。", Buttons::Ok, "取引不能");
@@ -86,7 +86,7 @@ void Ttsttb::sakimono_Click() {
   }
   g.reseed();
   g.timeron(*Timer1, false);
-  Yoyaku& w = g.yoyaku;
+  yoyaku& w = g.yoyaku;
   g.load(w);
   w.ctl("sakivalue", 0).caption = numtext(s.ttsrate);
   w.ctl("sakivalue", 1).caption = numtext(s.ttbrate);
@@ -101,13 +101,13 @@ void Ttsttb::sakimono_Click() {
   g.show(w);
 }
 
-void Ttsttb::Command1_Click() {
+void Form1::Command1_Click() {
   enabled = false;
   g.show(g.yoyaku1ran);
   g.timeron(*Timer1, false);
 }
 
-void Ttsttb::sakisaki_Click() {
+void Form1::sakisaki_Click() {
   enabled = false;
   g.show(g.sakireslt);
 }

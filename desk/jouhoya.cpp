@@ -11,7 +11,7 @@ constexpr double kPrice = 1000000;  // dollars
 
 }  // namespace
 
-void Jouhoya::build() {
+void jouhoya::build() {
   caption = "怪しい情報屋";
   width = 3204;
   height = 3360;
@@ -37,7 +37,7 @@ void Jouhoya::build() {
   onclose = [this] { Command2_Click(); };
 }
 
-void Jouhoya::Form_Load() { g.placeby(*this, 500, 500); }
+void jouhoya::Form_Load() { g.placeby(*this, 500, 500); }
 
 // Leaving the shop, paid or not: it is built afresh next time, and the market resumes.
 static void leave(Game& g) {
@@ -47,7 +47,7 @@ static void leave(Game& g) {
   g.timeron(*g.Form1.Timer1, true);
 }
 
-void Jouhoya::Command1_Click() {
+void jouhoya::Command1_Click() {
   GameState& s = g.s;
   g.reseed();
   if (s.dollarheld > kPrice) {
@@ -65,11 +65,11 @@ void Jouhoya::Command1_Click() {
   leave(g);
 }
 
-void Jouhoya::Command2_Click() { leave(g); }
+void jouhoya::Command2_Click() { leave(g); }
 
 // The dealer's tip is drawn when the shop opens: its numbers replace the old ones whether or
 // not the player pays, and a tip in force runs on with them.
-void Ttsttb::buyinfo_Click() {
+void Form1::buyinfo_Click() {
   GameState& s = g.s;
   g.reseed();
   g.timeron(*Timer1, false);

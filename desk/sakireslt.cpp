@@ -4,7 +4,7 @@
 
 namespace zen {
 
-void Sakiresl::build() {
+void sakireslt::build() {
   caption = "先物の結果表示";
   width = 3636;
   height = 1188;
@@ -16,11 +16,11 @@ void Sakiresl::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-void Sakiresl::Form_Load() { g.placeby(*this, 0, 0); }
+void sakireslt::Form_Load() { g.placeby(*this, 0, 0); }
 
-void Sakiresl::Option1_Click(int index) { g.s.fwdresultshow = index; }
+void sakireslt::Option1_Click(int index) { g.s.fwdresultshow = index; }
 
-void Sakiresl::Command1_Click() {
+void sakireslt::Command1_Click() {
   g.unload(*this);
   g.Form1.enabled = true;
   g.activate(g.Form1);

@@ -15,26 +15,26 @@ constexpr double kReserve = 5000;
 
 // Shows the amount actually dealt on the unit panel, when it is one of the five units
 // (the buttons run from the largest amount, the unit panel from the smallest).
-void reselect(Ttsttb& f, double unit) {
+void reselect(Form1& f, double unit) {
   for (int i = 0; i < 5; ++i)
     if (unit == kAmounts[i]) f.tanni_Click(4 - i);
 }
 
 // The pressed group stays disabled for as long as its command runs, its message box included,
 // so that a second press cannot deal twice.
-void buygroup(Ttsttb& f, bool on) {
+void buygroup(Form1& f, bool on) {
   for (int i = 0; i < 5; ++i) f.ctl("buy", i).enabled = on;
   f.ctl("allbuy").enabled = on;
 }
 
-void salegroup(Ttsttb& f, bool on) {
+void salegroup(Form1& f, bool on) {
   for (int i = 0; i < 5; ++i) f.ctl("sale", i).enabled = on;
   f.ctl("allsale").enabled = on;
 }
 
 }  // namespace
 
-void Ttsttb::buy_Click(int index) {
+void Form1::buy_Click(int index) {
   if (index < 0 || index > 4) return;
   GameState& s = g.s;
   s.tradeunit = kAmounts[index];
@@ -56,7 +56,7 @@ void Ttsttb::buy_Click(int index) {
   buygroup(*this, true);
 }
 
-void Ttsttb::sale_Click(int index) {
+void Form1::sale_Click(int index) {
   if (index < 0 || index > 4) return;
   GameState& s = g.s;
   s.tradeunit = kAmounts[index];
@@ -80,7 +80,7 @@ void Ttsttb::sale_Click(int index) {
 
 // Buys as many whole dollars as the yen pay for. With negative yen that number is negative:
 // dollars are given up at TTS to cover the deficit.
-void Ttsttb::allbuy_Click() {
+void Form1::allbuy_Click() {
   GameState& s = g.s;
   Control& all = ctl("allbuy");
   all.enabled = false;
@@ -99,7 +99,7 @@ void Ttsttb::allbuy_Click() {
 
 // Sells every dollar above the reserve; with less than the reserve held, the missing dollars
 // are bought back at TTB. The tip is left alone.
-void Ttsttb::allsale_Click() {
+void Form1::allsale_Click() {
   GameState& s = g.s;
   Control& all = ctl("allsale");
   all.enabled = false;

@@ -5,9 +5,9 @@
 
 namespace zen {
 
-class Yoyaku : public Window {
+class yoyaku : public Window {
  public:
-  explicit Yoyaku(Game& g) : Window(g, "yoyaku") {}
+  explicit yoyaku(Game& g) : Window(g, "yoyaku") {}
   void build() override;
   void Form_Load() override;
   void Option1_Click(int index);
@@ -16,26 +16,26 @@ class Yoyaku : public Window {
 };
 
 // The contract list (unit YOYAKU1R); its List1 holds the pending contracts.
-class Yoyaku1r : public Window {
+class yoyaku1ran : public Window {
  public:
-  explicit Yoyaku1r(Game& g) : Window(g, "yoyaku1ran") {}
+  explicit yoyaku1ran(Game& g) : Window(g, "yoyaku1ran") {}
   void build() override;
   void Form_Load() override;
   void modo_Click();
 };
 
-class Sakiresl : public Window {
+class sakireslt : public Window {
  public:
-  explicit Sakiresl(Game& g) : Window(g, "sakireslt") {}
+  explicit sakireslt(Game& g) : Window(g, "sakireslt") {}
   void build() override;
   void Form_Load() override;
   void Option1_Click(int index);
   void Command1_Click();
 };
 
-class Jouhoya : public Window {
+class jouhoya : public Window {
  public:
-  explicit Jouhoya(Game& g) : Window(g, "jouhoya") {}
+  explicit jouhoya(Game& g) : Window(g, "jouhoya") {}
   void build() override;
   void Form_Load() override;
   void Command1_Click();

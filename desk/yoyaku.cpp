@@ -6,7 +6,7 @@
 
 namespace zen {
 
-void Yoyaku::build() {
+void yoyaku::build() {
   caption = "先物為替予約";
   width = 5568;
   height = 4044;
@@ -58,11 +58,11 @@ void Yoyaku::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-void Yoyaku::Form_Load() { g.centre(*this); }
+void yoyaku::Form_Load() { g.centre(*this); }
 
-void Yoyaku::Option1_Click(int index) { g.s.fwdside = index; }
+void yoyaku::Option1_Click(int index) { g.s.fwdside = index; }
 
-void Yoyaku::okok_Click() {
+void yoyaku::okok_Click() {
   GameState& s = g.s;
   if (s.yenheld < kDeposit) {
     g.msgbox("手数料費用が足りません。");
@@ -87,7 +87,7 @@ void Yoyaku::okok_Click() {
   g.showttl();
 }
 
-void Yoyaku::Command1_Click() {
+void yoyaku::Command1_Click() {
   g.hide(*this);
   g.Form1.enabled = true;
   g.activate(g.Form1);

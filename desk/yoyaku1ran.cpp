@@ -3,7 +3,7 @@
 
 namespace zen {
 
-void Yoyaku1r::build() {
+void yoyaku1ran::build() {
   caption = "先物取引予約状況一覧";
   width = 7476;
   height = 3852;
@@ -14,9 +14,9 @@ void Yoyaku1r::build() {
   onclose = [this] { modo_Click(); };
 }
 
-void Yoyaku1r::Form_Load() { g.placeby(*this, 0, 0); }
+void yoyaku1ran::Form_Load() { g.placeby(*this, 0, 0); }
 
-void Yoyaku1r::modo_Click() {
+void yoyaku1ran::modo_Click() {
   g.Form1.enabled = true;
   g.hide(*this);
   g.timeron(*g.Form1.Timer1, true);

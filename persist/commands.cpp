@@ -126,7 +126,7 @@ void saveerror(Game& g) { g.msgbox("エラーが発生しました。", Buttons:
 
 }  // namespace
 
-void Ttsttb::dataload_Click() {
+void Form1::dataload_Click() {
   if (missing(kSaveFile)) {
     g.msgbox("ファイルがありません。", Buttons::Ok, "Error Message");
   } else {
@@ -152,7 +152,7 @@ void Ttsttb::dataload_Click() {
   g.showttl();
 }
 
-void Ttsttb::datasave_Click() {
+void Form1::datasave_Click() {
   g.timeron(*Timer1, false);
   g.timeron(*Timer2, false);
   if (!savegame(g)) {
@@ -167,7 +167,7 @@ void Ttsttb::datasave_Click() {
   if (g.msgbox("ゲームを終了しますか？", Buttons::YesNo) == Answer::Yes) g.endprogram();
 }
 
-void Ttsttb::hoshuu_Click() {
+void Form1::hoshuu_Click() {
   g.timeron(*Timer1, false);
   g.timeron(*Timer2, false);
   if (savegame(g)) {
@@ -180,7 +180,7 @@ void Ttsttb::hoshuu_Click() {
   g.timeron(*Timer2, true);
 }
 
-void Ttsttb::owari_Click() {
+void Form1::owari_Click() {
   if (g.msgbox("保存せずに終了してよろしいですか？", Buttons::OkCancel) == Answer::Ok) g.endprogram();
 }
 

@@ -45,7 +45,7 @@ const char* const kHelp[] = {
 
 }  // namespace
 
-void Asobi::build() {
+void asobi::build() {
   caption = "遊び方";
   width = 6480;
   height = 2364;
@@ -58,10 +58,10 @@ void Asobi::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-void Asobi::Form_Load() { g.placeby(*this, 500, 500); }
+void asobi::Form_Load() { g.placeby(*this, 500, 500); }
 
-void Asobi::Command1_Click() {
-  Ttsttb& f = g.Form1;
+void asobi::Command1_Click() {
+  Form1& f = g.Form1;
   g.unload(*this);
   g.timeron(*f.Timer1, true);
   g.timeron(*f.Timer2, true);
@@ -70,7 +70,7 @@ void Asobi::Command1_Click() {
   g.activate(f);
 }
 
-void Ttsttb::asobikata_Click() {
+void Form1::asobikata_Click() {
   enabled = false;
   g.load(g.asobi);
   std::vector<std::string>& items = g.asobi.ctl("List1").items;

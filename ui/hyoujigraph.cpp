@@ -3,7 +3,7 @@
 
 namespace zen {
 
-void Hyoujigr::build() {
+void hyoujigraph::build() {
   caption = "総額のグラフ表示";
   width = 2376;
   height = 1104;
@@ -20,23 +20,23 @@ void Hyoujigr::build() {
 
 // The dialog opens with the setting in force marked, so the player sees what the chart does;
 // marking it changes nothing, the options act only when clicked.
-void Hyoujigr::Form_Load() {
+void hyoujigraph::Form_Load() {
   g.placeby(*this, 150, 150);
   const bool on = g.s.totalgraph == 1;
   ctl("Option1").value = on ? 1 : 0;
   ctl("Option2").value = on ? 0 : 1;
 }
 
-void Hyoujigr::Option1_Click() { g.s.totalgraph = 1; }
-void Hyoujigr::Option2_Click() { g.s.totalgraph = 0; }
+void hyoujigraph::Option1_Click() { g.s.totalgraph = 1; }
+void hyoujigraph::Option2_Click() { g.s.totalgraph = 0; }
 
-void Hyoujigr::Command1_Click() {
+void hyoujigraph::Command1_Click() {
   g.timeron(*g.Form1.Timer1, true);
   g.timeron(*g.Form1.Timer2, true);
   g.unload(*this);
 }
 
 // Modeless: the main window stays enabled while the dialog is open.
-void Ttsttb::sougraph_Click() { g.show(g.hyoujigraph); }
+void Form1::sougraph_Click() { g.show(g.hyoujigraph); }
 
 }  // namespace zen

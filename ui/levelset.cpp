@@ -8,7 +8,7 @@ const char* const kLevelNames[5] = {"レベル１（易）", "レベル２", "�
 const double kLevelMoney[5] = {500000000000, 400000000000, 300000000000, 200000000000, 100000000000};
 }  // namespace
 
-void Levelset::build() {
+void levelset::build() {
   caption = "レベル設定";
   width = 3756;
   height = 2076;
@@ -22,17 +22,17 @@ void Levelset::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-void Levelset::Form_Load() {
+void levelset::Form_Load() {
   g.s.levelchoice = 0;
   g.placeby(*this, 500, 500);
 }
 
-void Levelset::Option1_Click(int index) {
+void levelset::Option1_Click(int index) {
   g.s.levelchoice = index;
   g.s.level = index;
 }
 
-void Levelset::Command1_Click() {
+void levelset::Command1_Click() {
   GameState& s = g.s;
   g.Form1.enabled = true;
   int k = s.levelchoice >= 0 && s.levelchoice <= 4 ? s.levelchoice : 0;

@@ -6,7 +6,7 @@ namespace zen {
 // How long the title screen stays: long enough to read it, short enough not to annoy.
 constexpr int kTitleMs = 1500;
 
-void Form2::build() {
+void openning::build() {
   caption = "";
   width = 5208;
   height = 4932;
@@ -21,7 +21,7 @@ void Form2::build() {
   note.align = Align::Center;
 }
 
-void Form2::Form_Load() {
+void openning::Form_Load() {
   g.centre(*this);
   g.show(*this);
   g.pause(kTitleMs);

@@ -9,7 +9,7 @@ namespace {
 constexpr int kStandardMs = 1000;
 }  // namespace
 
-void Sokudo::build() {
+void sokudo::build() {
   caption = "進行速度設定";
   // This dialog keeps its design position on the screen rather than following Form1.
   left = 1860;
@@ -38,15 +38,15 @@ void Sokudo::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-void Sokudo::Form_Load() {
+void sokudo::Form_Load() {
   Control& bar = ctl("HScroll1");
   // The bar cannot stand outside its range; the setting itself is only changed by moving it.
   bar.value = std::clamp(g.s.tickinterval, bar.min, bar.max);
 }
 
-void Sokudo::HScroll1_Change() { g.s.tickinterval = ctl("HScroll1").value; }
+void sokudo::HScroll1_Change() { g.s.tickinterval = ctl("HScroll1").value; }
 
-void Sokudo::Command2_Click() {
+void sokudo::Command2_Click() {
   g.s.tickinterval = kStandardMs;
   Control& bar = ctl("HScroll1");
   if (bar.value != kStandardMs) {
@@ -55,8 +55,8 @@ void Sokudo::Command2_Click() {
   }
 }
 
-void Sokudo::Command1_Click() {
-  Ttsttb& f = g.Form1;
+void sokudo::Command1_Click() {
+  Form1& f = g.Form1;
   g.unload(*this);
   f.enabled = true;
   g.timeron(*f.Timer1, true);
@@ -67,7 +67,7 @@ void Sokudo::Command1_Click() {
 }
 
 // The market pauses while the speed is chosen; Form1 stays enabled.
-void Ttsttb::speed_Click() {
+void Form1::speed_Click() {
   g.timeron(*Timer1, false);
   g.timeron(*Timer2, false);
   g.show(g.sokudo);

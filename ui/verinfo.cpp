@@ -3,7 +3,7 @@
 
 namespace zen {
 
-void Verinfo::build() {
+void verinfo::build() {
   caption = "ゼニトロン２のバージョン情報";
   width = 3984;
   height = 1992;
@@ -23,10 +23,10 @@ void Verinfo::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-void Verinfo::Form_Load() { g.placeby(*this, 500, 500); }
+void verinfo::Form_Load() { g.placeby(*this, 500, 500); }
 
-void Verinfo::Command1_Click() {
-  Ttsttb& f = g.Form1;
+void verinfo::Command1_Click() {
+  Form1& f = g.Form1;
   g.unload(*this);
   f.enabled = true;
   g.timeron(*f.Timer1, true);
@@ -35,7 +35,7 @@ void Verinfo::Command1_Click() {
   g.activate(f);
 }
 
-void Ttsttb::ver_Click() {
+void Form1::ver_Click() {
   g.timeron(*Timer1, false);
   g.timeron(*Timer2, false);
   enabled = false;

@@ -6,25 +6,25 @@
 namespace zen {
 
 // The title screen (unit FORM2).
-class Form2 : public Window {
+class openning : public Window {
  public:
-  explicit Form2(Game& g) : Window(g, "openning") {}
+  explicit openning(Game& g) : Window(g, "openning") {}
   void build() override;
   void Form_Load() override;
 };
 
-class Levelset : public Window {
+class levelset : public Window {
  public:
-  explicit Levelset(Game& g) : Window(g, "levelset") {}
+  explicit levelset(Game& g) : Window(g, "levelset") {}
   void build() override;
   void Form_Load() override;
   void Option1_Click(int index);
   void Command1_Click();
 };
 
-class Sokudo : public Window {
+class sokudo : public Window {
  public:
-  explicit Sokudo(Game& g) : Window(g, "sokudo") {}
+  explicit sokudo(Game& g) : Window(g, "sokudo") {}
   void build() override;
   void Form_Load() override;
   void HScroll1_Change();
@@ -32,26 +32,26 @@ class Sokudo : public Window {
   void Command2_Click();
 };
 
-class Asobi : public Window {
+class asobi : public Window {
  public:
-  explicit Asobi(Game& g) : Window(g, "asobi") {}
+  explicit asobi(Game& g) : Window(g, "asobi") {}
   void build() override;
   void Form_Load() override;
   void Command1_Click();
 };
 
-class Verinfo : public Window {
+class verinfo : public Window {
  public:
-  explicit Verinfo(Game& g) : Window(g, "verinfo") {}
+  explicit verinfo(Game& g) : Window(g, "verinfo") {}
   void build() override;
   void Form_Load() override;
   void Command1_Click();
 };
 
 // The total-assets graph setting (unit HYOUJIGR).
-class Hyoujigr : public Window {
+class hyoujigraph : public Window {
  public:
-  explicit Hyoujigr(Game& g) : Window(g, "hyoujigraph") {}
+  explicit hyoujigraph(Game& g) : Window(g, "hyoujigraph") {}
   void build() override;
   void Form_Load() override;
   void Option1_Click();

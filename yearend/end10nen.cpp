@@ -3,7 +3,7 @@
 
 namespace zen {
 
-void End10nen::build() {
+void end10nen::build() {
   caption = "１０年経過しました。";
   width = 4200;
   height = 3024;
@@ -43,9 +43,9 @@ void End10nen::build() {
   over.click = [this] { Command1_Click(); };
 }
 
-void End10nen::Form_Load() { g.centre(*this); }
+void end10nen::Form_Load() { g.centre(*this); }
 
-void End10nen::Command1_Click() {
+void end10nen::Command1_Click() {
   g.hide(*this);
   g.show(g.ending);
 }

@@ -5,7 +5,7 @@
 
 namespace zen {
 
-void End6000::build() {
+void end6000::build() {
   caption = "おめでとうございます";
   width = 6912;
   height = 4260;
@@ -39,9 +39,9 @@ void End6000::build() {
   end.click = [this] { Command1_Click(); };
 }
 
-void End6000::Form_Load() { g.centre(*this); }
+void end6000::Form_Load() { g.centre(*this); }
 
-void End6000::Command1_Click() {
+void end6000::Command1_Click() {
   g.hide(*this);
   g.show(g.ending);
 }

@@ -3,7 +3,7 @@
 
 namespace zen {
 
-void Ending::build() {
+void ending::build() {
   caption = "ゼニトロン２";
   width = 6612;
   height = 3228;
@@ -26,9 +26,9 @@ void Ending::build() {
   button("Command1", -1, 5616, 216, 768, 396, "Quit").click = [this] { Command1_Click(); };
 }
 
-void Ending::Form_Load() { g.centre(*this); }
+void ending::Form_Load() { g.centre(*this); }
 
 // Ends the program at once, whatever else is still open; nothing is saved.
-void Ending::Command1_Click() { g.endprogram(); }
+void ending::Command1_Click() { g.endprogram(); }
 
 }  // namespace zen

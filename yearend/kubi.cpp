@@ -4,7 +4,7 @@
 
 namespace zen {
 
-void Kubi::build() {
+void kubi::build() {
   caption = "You are fired.";
   width = 6900;
   height = 4728;
@@ -46,13 +46,13 @@ void Kubi::build() {
   timer("Timer1").click = [this] { Timer1_Timer(); };
 }
 
-void Kubi::Form_Load() {
+void kubi::Form_Load() {
   ctl("Command1").visible = false;
   g.centre(*this);
   g.setinterval(ctl("Timer1"), 2000);
 }
 
-void Kubi::Timer1_Timer() {
+void kubi::Timer1_Timer() {
   int& frame = g.s.kubiframe;
   if (frame < 4) {
     ctl("Image1").picture = ctl("kubikubi", frame).picture;
@@ -62,7 +62,7 @@ void Kubi::Timer1_Timer() {
   }
 }
 
-void Kubi::Command1_Click() {
+void kubi::Command1_Click() {
   g.hide(*this);
   g.show(g.ending);
 }

@@ -3,7 +3,7 @@
 
 namespace zen {
 
-void Nenhyo::build() {
+void nenhyo::build() {
   caption = "年末のお知らせ表示";
   width = 3924;
   height = 1164;
@@ -17,11 +17,11 @@ void Nenhyo::build() {
   button("Command1", -1, 2700, 75, 1065, 390, "設定終了").click = [this] { Command1_Click(); };
 }
 
-void Nenhyo::Form_Load() { g.placeby(*this, 150, 150); }
+void nenhyo::Form_Load() { g.placeby(*this, 150, 150); }
 
-void Nenhyo::Option1_Click(int index) { g.s.yearendshow = index; }
+void nenhyo::Option1_Click(int index) { g.s.yearendshow = index; }
 
-void Nenhyo::Command1_Click() {
+void nenhyo::Command1_Click() {
   g.Form1.enabled = true;
   g.timeron(*g.Form1.Timer1, true);
   g.timeron(*g.Form1.Timer2, true);
@@ -30,7 +30,7 @@ void Nenhyo::Command1_Click() {
   g.unload(*this);
 }
 
-void Ttsttb::nenmatu_Click() {
+void Form1::nenmatu_Click() {
   g.show(g.nenhyo);
   enabled = false;
 }

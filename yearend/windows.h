@@ -4,43 +4,43 @@
 
 namespace zen {
 
-class Nenhyo : public Window {
+class nenhyo : public Window {
  public:
-  explicit Nenhyo(Game& g) : Window(g, "nenhyo") {}
+  explicit nenhyo(Game& g) : Window(g, "nenhyo") {}
   void build() override;
   void Form_Load() override;
   void Option1_Click(int index);
   void Command1_Click();
 };
 
-class Kubi : public Window {
+class kubi : public Window {
  public:
-  explicit Kubi(Game& g) : Window(g, "kubi") {}
+  explicit kubi(Game& g) : Window(g, "kubi") {}
   void build() override;
   void Form_Load() override;
   void Timer1_Timer();
   void Command1_Click();
 };
 
-class End6000 : public Window {
+class end6000 : public Window {
  public:
-  explicit End6000(Game& g) : Window(g, "end6000") {}
+  explicit end6000(Game& g) : Window(g, "end6000") {}
   void build() override;
   void Form_Load() override;
   void Command1_Click();
 };
 
-class End10nen : public Window {
+class end10nen : public Window {
  public:
-  explicit End10nen(Game& g) : Window(g, "end10nen") {}
+  explicit end10nen(Game& g) : Window(g, "end10nen") {}
   void build() override;
   void Form_Load() override;
   void Command1_Click();
 };
 
-class Ending : public Window {
+class ending : public Window {
  public:
-  explicit Ending(Game& g) : Window(g, "ending") {}
+  explicit ending(Game& g) : Window(g, "ending") {}
   void build() override;
   void Form_Load() override;
   void Command1_Click();

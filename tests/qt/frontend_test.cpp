@@ -230,7 +230,7 @@ void FrontEnd::everyWindowBuildsFromItsData() {
 
 void FrontEnd::mainWindowFollowsItsData() {
   Run r;
-  Ttsttb& F = r.game.Form1;
+  Form1& F = r.game.Form1;
   r.game.show(F);
   zenqt::WindowView* v = r.view(F);
   QMenuBar* bar = v->menuBar();
@@ -280,7 +280,7 @@ void FrontEnd::mainWindowFollowsItsData() {
 void FrontEnd::newGameThroughTheWidgets() {
   Run r;
   Answerer answers({QMessageBox::Yes, QMessageBox::Ok});
-  Ttsttb& F = r.game.Form1;
+  Form1& F = r.game.Form1;
   r.game.show(F);
   zenqt::WindowView* v = r.view(F);
 
@@ -369,7 +369,7 @@ void FrontEnd::messageBoxesAskInJapanese() {
 
 void FrontEnd::pictureBoxPaintsItsDrawing() {
   Run r;
-  Ttsttb& F = r.game.Form1;
+  Form1& F = r.game.Form1;
   r.game.show(F);
   Control& pic = *F.Picture1;
   auto* box = qobject_cast<zenqt::PictureBox*>(r.widget(F, "Picture1"));
@@ -520,7 +520,7 @@ void FrontEnd::everyKindFollowsItsData() {
 
 void FrontEnd::timersFollowTheModel() {
   Run r;
-  Ttsttb& F = r.game.Form1;
+  Form1& F = r.game.Form1;
   r.game.show(F);
   Control& t = *F.Timer2;
   int fired = 0;
@@ -546,7 +546,7 @@ void FrontEnd::timersFollowTheModel() {
 
 void FrontEnd::fontsAreMapped() {
   Run r;
-  Ttsttb& F = r.game.Form1;
+  Form1& F = r.game.Form1;
   r.game.show(F);
   struct Case {
     const char* control;

@@ -6,7 +6,7 @@
 
 namespace zen {
 
-void Ttsttb::build() {
+void Form1::build() {
   caption = "ゼニトロン２";
   width = 7836;
   height = 5244;
@@ -143,7 +143,7 @@ void Ttsttb::build() {
   onclose = [this] { owari_Click(); };
 }
 
-void Ttsttb::Form_Load() {
+void Form1::Form_Load() {
   GameState& s = g.s;
   s.fwdparama = g.Rnd() * K_a + K_c;
   s.fwdparamb = g.Rnd() * K_a + 0.5;
@@ -164,7 +164,7 @@ void Ttsttb::Form_Load() {
   g.chartmonths();
 }
 
-void Ttsttb::hajime_Click() {
+void Form1::hajime_Click() {
   if (g.msgbox("新規にゲームを始めますか？", Buttons::YesNo, "新規ゲーム") != Answer::Yes) return;
   GameState& s = g.s;
   s.ttsrate = 100.05;
@@ -201,7 +201,7 @@ void Game::initgame() {
   s.tradeunit = 10000000;
 }
 
-void Ttsttb::tanni_Click(int index) {
+void Form1::tanni_Click(int index) {
   static const double units[5] = {100000, 1000000, 10000000, 100000000, 1000000000};
   static const char* const texts[5] = {"＄１０万", "＄１００万", "＄１０００万", "＄１億", "＄１０億"};
   if (index < 0 || index > 4) return;
@@ -211,11 +211,11 @@ void Ttsttb::tanni_Click(int index) {
 }
 
 // Opening one of the three drop-down menus pauses the market; opening one again resumes it.
-void Ttsttb::game_Click() { g.timeron(*Timer1, !Timer1->enabled); }
-void Ttsttb::opt_Click() { g.timeron(*Timer1, !Timer1->enabled); }
-void Ttsttb::heurpu_Click() { g.timeron(*Timer1, !Timer1->enabled); }
+void Form1::game_Click() { g.timeron(*Timer1, !Timer1->enabled); }
+void Form1::opt_Click() { g.timeron(*Timer1, !Timer1->enabled); }
+void Form1::heurpu_Click() { g.timeron(*Timer1, !Timer1->enabled); }
 
-void Ttsttb::Image1_Click() {
+void Form1::Image1_Click() {
   enabled = false;
   g.timeron(*Timer1, false);
   g.show(g.verinfo);
