@@ -165,7 +165,7 @@ void Form1::Form_Load() {
 }
 
 void Form1::hajime_Click() {
-  if (g.msgbox("新規にゲームを始めますか？", Buttons::YesNo, "新規ゲーム") != Answer::Yes) return;
+  if (g.msgbox(Title{"新規ゲーム"}, "新規にゲームを始めますか？", Buttons::YesNo) != Answer::Yes) return;
   GameState& s = g.s;
   s.ttsrate = 100.05;
   s.ttbrate = 96.05;

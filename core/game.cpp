@@ -92,7 +92,7 @@ void Game::setinterval(Control& t, int ms) {
     if (w->find(t.name, t.index) == &t) port.timerchanged(*w, t);
 }
 
-Answer Game::msgbox(std::string_view text, Buttons b, std::string_view title) {
+Answer Game::msgbox(Title title, std::string_view text, Buttons b) {
   Answer first = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   if (ended) return first;
   port.sync();

@@ -73,7 +73,8 @@ class Game {
   void setinterval(Control& t, int ms);
 
   // Message boxes and pauses go through the platform; once the program has ended they do nothing.
-  Answer msgbox(std::string_view text, Buttons b = Buttons::Ok, std::string_view title = "ゼニトロン２");
+  Answer msgbox(Title title, std::string_view text, Buttons b = Buttons::Ok);
+  Answer msgbox(std::string_view text, Buttons b = Buttons::Ok) { return msgbox(kGameTitle, text, b); }
   void pause(int ms);
   void reseed();             // reseeds the generator from the clock
   double Rnd() { return rng.Rnd(); }

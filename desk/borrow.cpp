@@ -21,17 +21,17 @@ void Form1::kariire_Click() {
   double f = s.levelchoice >= 0 && s.levelchoice <= 4 ? kLimit[s.levelchoice] : kLimit[0];
   // The market keeps running while these boxes are open.
   if (s.yenheld + kDue > kGoal) {
-    g.msgbox("貸出しできません。", Buttons::Ok, "資金借入");
+    g.msgbox(Title{"資金借入"}, "貸出しできません。");
     return;
   }
   if (s.loan > s.yenheld * f) {
-    g.msgbox("貸出し限度を越えています。" + numtext(s.loan / kOku) + "億円貸付済み。", Buttons::Ok, "資金借入");
+    g.msgbox(Title{"資金借入"}, "貸出し限度を越えています。" + numtext(s.loan / kOku) + "億円貸付済み。");
     return;
   }
-  if (g.msgbox("本当に１００億円借入ますか？", Buttons::OkCancel, "資金借入") != Answer::Ok) return;
+  if (g.msgbox(Title{"資金借入"}, "本当に１００億円借入ますか？", Buttons::OkCancel) != Answer::Ok) return;
   s.yenheld = s.yenheld + kLoan;
   s.loan = s.loan + kDue;
-  g.msgbox("年末に" + numtext(s.loan / kOku) + "億円、ご返済いただきます。", Buttons::Ok, "資金借入");
+  g.msgbox(Title{"資金借入"}, "年末に" + numtext(s.loan / kOku) + "億円、ご返済いただきます。");
   g.showen();
   g.showttl();
 }

@@ -81,7 +81,7 @@ bool contractisdue(DueDate due, int year, int curmonth) {
 void Form1::sakimono_Click() {
   GameState& s = g.s;
   if (!(s.ttsrate < 115 && s.ttsrate > 85)) {
-    g.msgbox("為替の状態が悪いので、先物取引を停止しています。", Buttons::Ok, "取引不能");
+    g.msgbox(Title{"取引不能"}, "為替の状態が悪いので、先物取引を停止しています。");
     return;
   }
   g.reseed();
@@ -156,7 +156,7 @@ void Game::fwdsettle() {
   }
   if (!std::isfinite(yen)) return dropdamaged();  // an absurd rate in an edited line
   s.yenheld = yen;
-  if (s.fwdresultshow == 1) msgbox(text, Buttons::Ok, "先物取り引きの結果");
+  if (s.fwdresultshow == 1) msgbox(Title{"先物取り引きの結果"}, text);
   removehead();
   showen();
 }

@@ -81,7 +81,7 @@ void yoyaku::okok_Click() {
   std::string text = line + "この取り引きでは、半年後に予約レートより" +
                      (buy ? "実際のレートが、円安に動いた場合、差益を" : "実際のレートが、円高に動いた場合、差益を") +
                      "得ることができます。";
-  if (g.msgbox(text, Buttons::OkCancel, buy ? "ドル買い確認" : "ドル売り確認") != Answer::Ok) return;
+  if (g.msgbox(Title{buy ? "ドル買い確認" : "ドル売り確認"}, text, Buttons::OkCancel) != Answer::Ok) return;
   g.contracts().push_back(line);
   s.contractcount += 1;
   s.yenheld -= kDeposit;

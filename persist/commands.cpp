@@ -1,9 +1,5 @@
-// The load, save and quit commands of the main window, and the reading and writing of the save file.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+// The load, save and quit commands of the main window. The save file's bytes come from and go
+// to the platform's storage; this file only turns them into a game and back.
 #include <string>
 
 #include "core/game.h"
@@ -11,69 +7,6 @@
 
 namespace zen {
 namespace {
-
-constexpr const char* kSaveTemp = "ztron102.dat.tmp";
-
-bool missing(const char* path) {
-  struct stat st;
-  return ::stat(path, &st) != 0 && errno == ENOENT;
-}
-
-// The whole file, as long as it is a plain file of at most kSaveFileMax bytes.
-bool readfile(const char* path, std::string& out) {
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-            static_cast<unsigned long long>(st.st_size) <= kSaveFileMax;
-  out.clear();
-  char buf[65536];
-  while (ok) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > kSaveFileMax) ok = false;  // it grew while we read it
-  }
-  ::close(fd);
-  return ok;
-}
-
-// Replaces the save file without ever leaving it half written: the new contents go to a
-// file beside it, reach the disk, and only then take its name in one rename. Whatever fails,
-// the previous save is still there as it was, and the temporary file is gone.
-bool replacefile(const char* path, const char* temp, const std::string& bytes) {
-  // A leftover of an interrupted save is ours to remove; anything that is not a plain file
-  // under that name (a directory, say) makes the save fail rather than be written through.
-  if (::unlink(temp) != 0 && errno != ENOENT) return false;
-  int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp, path) == 0;
-  if (!ok) {
-    ::unlink(temp);
-    return false;
-  }
-  // Make the rename itself durable. Some file systems cannot sync a directory; the new file is
-  // in place by now either way.
-  int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
 
 SaveData capture(Game& g) {
   const GameState& s = g.s;
@@ -119,21 +52,36 @@ void install(Game& g, SaveData&& d) {
 
 bool savegame(Game& g) {
   std::optional<std::string> bytes = encode(capture(g));
-  return bytes && replacefile(kSaveFile, kSaveTemp, *bytes);
+  if (!bytes) {
+    g.port.log("save failed: the game holds a value that the save file cannot");
+    return false;
+  }
+  if (std::optional<StorageError> e = g.port.storage().replace(*bytes)) {
+    g.port.log("save failed: " + e->what);
+    return false;
+  }
+  return true;
 }
 
-void saveerror(Game& g) { g.msgbox("エラーが発生しました。", Buttons::Ok, "ゼニトロン２ エラー"); }
+void saveerror(Game& g) { g.msgbox(Title{"ゼニトロン２ エラー"}, "エラーが発生しました。"); }
 
 }  // namespace
 
 void Form1::dataload_Click() {
-  if (missing(kSaveFile)) {
-    g.msgbox("ファイルがありません。", Buttons::Ok, "Error Message");
+  StoredBytes file = g.port.storage().read();
+  if (file.status == StoredBytes::Status::Missing) {
+    g.msgbox(Title{"Error Message"}, "ファイルがありません。");
   } else {
     // Parsed whole before anything is touched: a damaged file leaves the program as it started.
-    std::string bytes;
     Decoded d;
-    if (readfile(kSaveFile, bytes)) d = decode(bytes);
+    if (file.status == StoredBytes::Status::Failed) {
+      g.port.log("load failed: " + file.error.what);
+    } else {
+      d = decode(file.bytes);
+      if (!d.data)
+        g.port.log("load failed: " + std::string(kSaveFile) +
+                   (d.line > 0 ? " line " + std::to_string(d.line) : std::string()) + ": " + d.error);
+    }
     if (!d.data) {
       saveerror(g);
     } else {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
 #include <vector>
 
 #include "qt/japanese.h"
@@ -28,7 +29,7 @@ QtPlatform::~QtPlatform() {
       }
 }
 
-zen::Answer QtPlatform::msgbox(std::string_view title, std::string_view text, zen::Buttons buttons) {
+zen::Answer QtPlatform::msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) {
   QMessageBox::StandardButton first = QMessageBox::Ok, escape = QMessageBox::Ok;
   QMessageBox::StandardButtons set = QMessageBox::Ok;
   switch (buttons) {
@@ -47,7 +48,7 @@ zen::Answer QtPlatform::msgbox(std::string_view title, std::string_view text, ze
   if (!quitting_) {
     QMessageBox box;
     box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(uiText(title));
+    box.setWindowTitle(uiText(title.text));
     box.setTextFormat(Qt::PlainText);
     box.setText(uiText(text));
     box.setStandardButtons(set);
@@ -82,6 +83,12 @@ int QtPlatform::screenwidth() {
 int QtPlatform::screenheight() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->availableGeometry().height() * 12 : Platform::screenheight();
+}
+
+void QtPlatform::log(std::string_view line) {
+  // For whoever started the game from a terminal or reads the session's log; the player sees
+  // the game's own message box.
+  std::fprintf(stderr, "zenitron2: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 void QtPlatform::quit() {

@@ -24,9 +24,11 @@ class QtPlatform : public QObject, public zen::Platform {
 
   // The game this port serves; it is built with the port, so it is attached afterwards.
   void attach(zen::Game& game) { game_ = &game; }
+  // Where the save file is kept; until one is given, in memory for this run only.
+  void setstorage(zen::Storage& s) { storage_ = &s; }
   zen::Game* game() const { return game_; }
 
-  zen::Answer msgbox(std::string_view title, std::string_view text, zen::Buttons buttons) override;
+  zen::Answer msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) override;
   void pause(int ms) override;
   std::uint64_t clockMs() override;
   int screenwidth() override;
@@ -38,6 +40,8 @@ class QtPlatform : public QObject, public zen::Platform {
   void unloaded(zen::Window& w) override;
   void timerchanged(zen::Window& w, zen::Control& t) override;
   void sync() override;
+  zen::Storage& storage() override { return *storage_; }
+  void log(std::string_view line) override;
 
   // What the widgets report, passed to the game when it can happen.
   void click(zen::Window& w, zen::Control& c);
@@ -62,6 +66,8 @@ class QtPlatform : public QObject, public zen::Platform {
   void fired(const zen::Control* t);
 
   zen::Game* game_ = nullptr;
+  zen::MemoryStorage memory_;
+  zen::Storage* storage_ = &memory_;
   std::map<const zen::Window*, WindowView*> views_;
   std::unordered_map<const zen::Control*, TimerEntry> timers_;
   bool quitting_ = false;

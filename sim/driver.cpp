@@ -77,10 +77,10 @@ std::string quoted(std::string_view text) {
   return q;
 }
 
-Answer SimPlatform::msgbox(std::string_view title, std::string_view text, Buttons b) {
+Answer SimPlatform::msgbox(Title title, std::string_view text, Buttons b) {
   Answer a = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   if (answers.empty() && chooser) {
-    a = chooser(title, text, b);
+    a = chooser(title.text, text, b);
   } else if (!answers.empty()) {
     a = answers.front();
     answers.pop_front();
@@ -89,9 +89,9 @@ Answer SimPlatform::msgbox(std::string_view title, std::string_view text, Button
                         std::string(text) + "\"");
   }
   if (out)
-    *out << "msgbox " << quoted(title) << " " << quoted(text) << " " << buttonsname(b) << " -> "
+    *out << "msgbox " << quoted(title.text) << " " << quoted(text) << " " << buttonsname(b) << " -> "
          << answername(a) << "\n";
-  if (onmsgbox) onmsgbox(title, text, a);
+  if (onmsgbox) onmsgbox(title.text, text, a);
   return a;
 }
 
@@ -116,7 +116,13 @@ void SimPlatform::timerchanged(Window& w, Control& t) {
     due.erase(key);
 }
 
-Driver::Driver(std::ostream* out, std::uint64_t clockstart) : port(out), game(port), out_(out) {
+void SimPlatform::log(std::string_view line) {
+  if (logto) *logto << "zenitron-sim: " << line << "\n";
+}
+
+Driver::Driver(std::ostream* out, std::uint64_t clockstart, std::unique_ptr<Storage> s)
+    : storage(s ? std::move(s) : std::make_unique<MemoryStorage>()), port(out), game(port), out_(out) {
+  port.store = storage.get();
   port.now = clockstart;
 }
 

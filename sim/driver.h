@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,15 +24,19 @@ struct ScriptError : std::runtime_error {
 class SimPlatform : public Platform {
  public:
   explicit SimPlatform(std::ostream* out) : out(out) {}
-  Answer msgbox(std::string_view title, std::string_view text, Buttons buttons) override;
+  Answer msgbox(Title title, std::string_view text, Buttons buttons) override;
   void pause(int) override {}
   std::uint64_t clockMs() override { return now; }
   void quit() override;
   void shown(Window& w) override;
   void hidden(Window& w) override;
   void timerchanged(Window& w, Control& t) override;
+  Storage& storage() override { return *store; }
+  void log(std::string_view line) override;
 
   std::ostream* out;              // the transcript; null writes none
+  std::ostream* logto = nullptr;  // the log lines (save and load failures); null writes none
+  Storage* store = nullptr;       // the save file
   std::uint64_t now = 0;          // the virtual clock, ms
   std::deque<Answer> answers;     // queued answers for the next message boxes
   bool quitted = false;
@@ -47,7 +52,10 @@ class SimPlatform : public Platform {
 
 class Driver {
  public:
-  explicit Driver(std::ostream* out, std::uint64_t clockstart = 0);
+  // The save file is kept in `storage`; without one, in memory for this driver alone, so that
+  // drivers side by side never share a save.
+  explicit Driver(std::ostream* out, std::uint64_t clockstart = 0, std::unique_ptr<Storage> storage = nullptr);
+  std::unique_ptr<Storage> storage;
   SimPlatform port;
   Game game;
 

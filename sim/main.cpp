@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "persist/posixstorage.h"
 #include "sim/autoplay.h"
 #include "sim/driver.h"
 
@@ -117,7 +118,9 @@ int main(int argc, char** argv) {
     usage(std::cerr);
     return 2;
   }
-  zen::sim::Driver d(&std::cout);
+  // A script's save file is the one in the working directory, as the game's was.
+  zen::sim::Driver d(&std::cout, 0, std::make_unique<zen::PosixStorage>("."));
+  d.port.logto = &std::cerr;
   if (argc == 2) {
     std::ifstream f(argv[1]);
     if (!f) {

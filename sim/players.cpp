@@ -19,7 +19,10 @@ class Idle : public Player {
 };
 
 // Random clicks among the controls a player could reach, random scrolls and random answers.
-// The file commands are left out: autoplayed games run side by side in one directory.
+// Every game has a save of its own, so the file commands are clicked like any other control;
+// only 保存と終了, which ends the program without a question, is left out, and the questions
+// that follow 保存する and ﾌｧｲﾙを閉じる are answered with staying in the game: a player who
+// quits at random would end most games in their first months.
 class Random : public Player {
  public:
   explicit Random(std::uint64_t seed) { rng_.seed(seed); }
@@ -32,9 +35,7 @@ class Random : public Player {
       if (!shown(*w) || !w->enabled) continue;
       for (Control& c : w->controls) {
         if (!(c.click || (c.kind == Kind::HScroll && c.change)) || c.kind == Kind::Timer) continue;
-        if (w == &g.Form1 && (c.name == "dataload" || c.name == "datasave" || c.name == "hoshuu" ||
-                              c.name == "owari"))
-          continue;
+        if (w == &g.Form1 && c.name == "hoshuu") continue;
         if (g.refusal(*w, c) != Refusal::None) continue;
         targets_.push_back({w, &c});
       }
@@ -42,13 +43,18 @@ class Random : public Player {
     if (targets_.empty()) return;
     auto [w, c] = targets_[pick(targets_.size())];
     const std::string name = w->name + "." + c->key();
-    if (c->kind == Kind::HScroll)
+    if (c->kind == Kind::HScroll) {
       d.scroll(name, c->min + static_cast<int>(pick(static_cast<std::size_t>(c->max - c->min + 1))));
-    else
-      d.click(name);
+      return;
+    }
+    staying_ = w == &g.Form1 && (c->name == "datasave" || c->name == "owari");
+    d.click(name);
+    staying_ = false;
   }
 
   Answer answer(std::string_view, std::string_view, Buttons b) override {
+    if (staying_ && b == Buttons::YesNo) return Answer::No;
+    if (staying_ && b == Buttons::OkCancel) return Answer::Cancel;
     bool first = rng_.Rnd() < 0.5;
     switch (b) {
       case Buttons::Ok: return Answer::Ok;
@@ -62,6 +68,7 @@ class Random : public Player {
   std::size_t pick(std::size_t n) { return static_cast<std::size_t>(rng_.Rnd() * static_cast<double>(n)); }
   Rng rng_;
   std::vector<std::pair<Window*, Control*>> targets_;
+  bool staying_ = false;  // the click on a file command is running: do not end the program
 };
 
 // Books forward dollar buys whenever the band and the deposit allow, and sells dollars when the

@@ -45,7 +45,7 @@ void levelset::Command1_Click() {
   s.level = s.levelchoice;
   g.unload(*this);
   g.enabledesk();
-  g.msgbox("さあ、手持ち６０００億円めざして、頑張ってください。", Buttons::Ok, "Message");
+  g.msgbox(Title{"Message"}, "さあ、手持ち６０００億円めざして、頑張ってください。");
 }
 
 }  // namespace zen

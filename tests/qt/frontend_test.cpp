@@ -359,7 +359,7 @@ void FrontEnd::messageBoxesAskInJapanese() {
   Run r;
   for (const Case& c : cases) {
     Answerer answers({c.press});
-    QCOMPARE(r.port.msgbox("確認\\", "残高 \\100", c.buttons), c.answer);
+    QCOMPARE(r.port.msgbox(Title{"確認\\"}, "残高 \\100", c.buttons), c.answer);
     QCOMPARE(answers.seen.size(), std::size_t(1));
     QCOMPARE(answers.seen[0].title, QString("確認¥"));
     QCOMPARE(answers.seen[0].text, QString("残高 ¥100"));

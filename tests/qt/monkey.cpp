@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "core/game.h"
+#include "persist/posixstorage.h"
 #include "qt/application.h"
 #include "qt/qtplatform.h"
 
@@ -165,7 +166,11 @@ int main(int argc, char** argv) {
     }
   }).detach();
 
+  // The save goes where the game's goes (tools/qt-monkey points XDG_DATA_HOME at a scratch
+  // directory).
+  zen::PosixStorage storage = zen::storagefor(zen::datadir());
   zenqt::QtPlatform port;
+  port.setstorage(storage);
   zen::Game game(port);
   port.attach(game);
   Monkey monkey(game, seed);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "persist/posixstorage.h"
 #include "sim/driver.h"
 
 namespace zen {
@@ -29,19 +31,22 @@ void spit(const fs::path& p, const std::string& bytes) {
   f << bytes;
 }
 
-// Each test runs in a directory of its own, as the game runs in its current directory.
+// Each test keeps its save in a data directory of its own.
 class SaveCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::current_path();
     std::string tmpl = (fs::temp_directory_path() / "zenitron-save-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
-    fs::current_path(dir_);
+    save_ = dir_ / "ztron102.dat";
   }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A driver whose save file is the one in the test's directory.
+  std::unique_ptr<sim::Driver> driver(std::ostream* out) {
+    auto d = std::make_unique<sim::Driver>(out, 0, std::make_unique<PosixStorage>(dir_.string()));
+    d->start();
+    return d;
   }
 
   // Runs script lines in a driver that lives on for further commands.
@@ -49,15 +54,23 @@ class SaveCommands : public ::testing::Test {
     for (const char* l : lines) d.command(sim::Driver::words(l));
   }
 
+  // The names in the test's directory, sorted.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   const std::string oldsave = slurp(fs::path(ZEN_TEST_DATA) / "savefiles" / "three-contracts.dat");
-  fs::path home_, dir_;
+  fs::path dir_, save_;
 };
 
 TEST_F(SaveCommands, WriteFailureKeepsTheOldFile) {
-  spit("ztron102.dat", oldsave);
+  spit(save_, oldsave);
   std::ostringstream out;
-  sim::Driver d(&out);
-  d.start();
+  auto dp = driver(&out);
+  sim::Driver& d = *dp;
   run(d, {"click Form1.dataload", "set yenheld 1"});
   ASSERT_EQ(out.str().find("msgbox"), std::string::npos) << out.str();
 
@@ -77,44 +90,45 @@ TEST_F(SaveCommands, WriteFailureKeepsTheOldFile) {
             "show openning\nhide openning\nshow Form1\n"
             "msgbox \"ゼニトロン２ エラー\" \"エラーが発生しました。\" ok -> ok\n"
             "msgbox \"ゼニトロン２ エラー\" \"エラーが発生しました。\" ok -> ok\n");
-  EXPECT_EQ(slurp("ztron102.dat"), oldsave);
-  EXPECT_FALSE(fs::exists("ztron102.dat.tmp")) << "the half-written file is removed";
+  EXPECT_EQ(slurp(save_), oldsave);
+  EXPECT_EQ(files(), (std::vector<std::string>{"ztron102.dat", "ztron102.dat.lock"}))
+      << "the half-written file is removed";
   EXPECT_FALSE(d.game.ended);
   EXPECT_TRUE(d.game.Form1.Timer1->enabled);
   EXPECT_TRUE(d.game.Form1.Timer2->enabled);
 
   // With room again, the same game saves.
   run(d, {"answer ok no", "click Form1.datasave"});
-  EXPECT_NE(slurp("ztron102.dat"), oldsave);
-  EXPECT_FALSE(fs::exists("ztron102.dat.tmp"));
+  EXPECT_NE(slurp(save_), oldsave);
+  EXPECT_EQ(files(), (std::vector<std::string>{"ztron102.dat", "ztron102.dat.lock"}));
 }
 
-TEST_F(SaveCommands, LeftoverTemporaryFileIsReplaced) {
-  spit("ztron102.dat.tmp", "left by a save that was cut off");
-  std::ostringstream out;
-  sim::Driver d(&out);
-  d.start();
+TEST_F(SaveCommands, FilesBesideTheSaveAreLeftAlone) {
+  // Left by another program's save, or by one that was cut off: not ours to remove.
+  spit(dir_ / "ztron102.dat.tmp", "a temporary file of someone else's");
+  auto dp = driver(nullptr);
+  sim::Driver& d = *dp;
   run(d, {"answer yes", "click Form1.hajime", "click levelset.Command1", "click Form1.hoshuu"});
   EXPECT_TRUE(d.game.ended);
-  EXPECT_EQ(slurp("ztron102.dat"), slurp(fs::path(ZEN_TEST_DATA) / "savefiles" / "new-game.dat"));
-  EXPECT_FALSE(fs::exists("ztron102.dat.tmp"));
+  EXPECT_EQ(slurp(save_), slurp(fs::path(ZEN_TEST_DATA) / "savefiles" / "new-game.dat"));
+  EXPECT_EQ(slurp(dir_ / "ztron102.dat.tmp"), "a temporary file of someone else's");
 }
 
 TEST_F(SaveCommands, WhatIsNoSaveFileIsRefused) {
   struct {
     const char* what;
-    void (*make)();
+    void (*make)(const fs::path&);
   } cases[] = {
-      {"a directory", [] { fs::create_directory("ztron102.dat"); }},
-      {"over 1 MiB", [] { spit("ztron102.dat", std::string(2 << 20, ' ')); }},
-      {"a binary", [] { spit("ztron102.dat", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10)); }},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"over 1 MiB", [](const fs::path& p) { spit(p, std::string(2 << 20, ' ')); }},
+      {"a binary", [](const fs::path& p) { spit(p, std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10)); }},
   };
   for (auto& c : cases) {
-    fs::remove_all("ztron102.dat");
-    c.make();
+    fs::remove_all(save_);
+    c.make(save_);
     std::ostringstream out;
-    sim::Driver d(&out);
-    d.start();
+    auto dp = driver(&out);
+    sim::Driver& d = *dp;
     run(d, {"click Form1.dataload"});
     EXPECT_NE(out.str().find("msgbox \"ゼニトロン２ エラー\" \"エラーが発生しました。\" ok"), std::string::npos)
         << c.what;
@@ -127,8 +141,8 @@ TEST_F(SaveCommands, WhatIsNoSaveFileIsRefused) {
 
 TEST_F(SaveCommands, AGameContinuesInTheNextRun) {
   {
-    sim::Driver d(nullptr);
-    d.start();
+    auto dp = driver(nullptr);
+    sim::Driver& d = *dp;
     run(d, {"answer yes", "click Form1.hajime", "click levelset.Option1(4)", "click levelset.Command1",
             "set dollarheld -1500000", "set ttsy -37.4", "set yenheld 123456789012.345", "set chartx 3000",
             "set year 7", "set loan 20000000000",
@@ -136,8 +150,8 @@ TEST_F(SaveCommands, AGameContinuesInTheNextRun) {
             "addcontract \"8年1月に$１０億を95円/$のレートで売ります。\"", "click Form1.hoshuu"});
     ASSERT_TRUE(d.game.ended);
   }
-  sim::Driver d(nullptr);
-  d.start();
+  auto dp = driver(nullptr);
+  sim::Driver& d = *dp;
   run(d, {"click Form1.dataload"});
   const GameState& s = d.game.s;
   EXPECT_EQ(s.level, 4);
