@@ -68,18 +68,26 @@ zen::Answer QtPlatform::msgbox(zen::Title title, std::string_view text, zen::But
   }
   QMessageBox::StandardButton taken = escape;
   if (!quitting_) {
-    QMessageBox box;
-    box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(uiText(title.text));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(uiText(text));
-    box.setStandardButtons(set);
-    box.setDefaultButton(first);
-    box.setEscapeButton(escape);
-    widenForTitle(box);
+    // The box belongs to the game's window in front: it stays above that window, and that
+    // window has the keyboard again once the box is answered. The window may go while the
+    // box is open (the program ends), and the box with it.
+    QPointer<WindowView> owner = frontView();
+    QPointer<QMessageBox> box = new QMessageBox(owner);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setWindowTitle(uiText(title.text));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(uiText(text));
+    box->setStandardButtons(set);
+    box->setDefaultButton(first);
+    box->setEscapeButton(escape);
+    widenForTitle(*box);
     // Timers go on while the box waits: the event loop runs under it.
-    box.exec();
-    if (QAbstractButton* b = box.clickedButton()) taken = box.standardButton(b);
+    box->exec();
+    if (box) {
+      if (QAbstractButton* b = box->clickedButton()) taken = box->standardButton(b);
+      delete box.data();
+    }
+    giveBackKeyboard(owner);
   }
   switch (taken) {
     case QMessageBox::Cancel: return zen::Answer::Cancel;
@@ -129,6 +137,27 @@ void QtPlatform::quit() {
   }
   // Leaves every event loop, the nested ones of message boxes and pauses included.
   QCoreApplication::exit(0);
+}
+
+// The game's window that a box or a closed dialog leaves the keyboard to: the one active, or
+// the main window, or any that is shown.
+WindowView* QtPlatform::frontView() const {
+  if (auto* active = qobject_cast<WindowView*>(QApplication::activeWindow()))
+    if (!active->retired() && active->isVisible()) return active;
+  WindowView* main = game_ ? view(game_->Form1) : nullptr;
+  if (main && main->isVisible()) return main;
+  for (auto& [w, v] : views_)
+    if (v->isVisible()) return v;
+  return nullptr;
+}
+
+// Window managers give the keyboard back to the window a dialog or a box belonged to when it
+// closes; where nothing is active afterwards (no window manager), the port does so itself.
+void QtPlatform::giveBackKeyboard(WindowView* to, QWidget* gone) {
+  QWidget* active = QApplication::activeWindow();
+  if (quitting_ || (active && active != gone && active->isVisible()) || QApplication::activeModalWidget()) return;
+  if (!to || !to->isVisible() || to->retired()) to = frontView();
+  if (to && to->isVisible()) to->activateWindow();
 }
 
 WindowView* QtPlatform::view(const zen::Window& w) const {
@@ -214,8 +243,10 @@ void QtPlatform::shown(zen::Window& w) {
 
 void QtPlatform::hidden(zen::Window& w) {
   if (WindowView* v = view(w)) {
+    const bool active = v->isActiveWindow();
     linger(v);
     v->sync();
+    if (active && !v->isVisible()) giveBackKeyboard(qobject_cast<WindowView*>(v->parentWidget()), v);
   }
 }
 

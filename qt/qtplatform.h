@@ -65,6 +65,8 @@ class QtPlatform : public QObject, public zen::Platform {
   void followTimer(zen::Window& w, zen::Control& t);
   void dropTimer(const zen::Control& t);
   void fired(const zen::Control* t);
+  WindowView* frontView() const;
+  void giveBackKeyboard(WindowView* to, QWidget* gone = nullptr);
   void linger(WindowView* v);
   void endLinger();
   // At most this long, should the next window never be drawn.

@@ -307,10 +307,17 @@ void WindowView::sync() {
     if (it.c->kind != Kind::Menu) applyControl(it);
   updateTabStops();
   if (refocus_) restoreFocus();
+  // An active window always has the keyboard, once a control can take it (as after a load,
+  // which enables the desk under the menu just closed).
+  if (isActiveWindow()) focusFirst();
   // Shown or hidden last, so a window appears with every control already in place.
   if ((!wa_.init || w_.visible != wa_.visible) && (w_.visible || !linger_)) {
     wa_.visible = w_.visible;
-    if (w_.visible) setWindowType();
+    if (w_.visible) {
+      setWindowType();
+      static std::uint64_t shows = 0;
+      shownAt_ = ++shows;
+    }
     setVisible(w_.visible);
   }
   if (w_.windowstate != wa_.state && isVisible()) {
@@ -748,7 +755,22 @@ void WindowView::closeEvent(QCloseEvent* e) {
 
 void WindowView::changeEvent(QEvent* e) {
   // A window that becomes active takes the keyboard at once, even where nothing had the focus.
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) focusFirst();
+  // A disabled one (a click on it gives it the window manager's focus) hands it on to its
+  // dialog in front, as a disabled owner does on the desktop the game was made for: the
+  // keyboard stays with the window that can answer it.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && !retired_) {
+    if (w_.enabled)
+      focusFirst();
+    else
+      QTimer::singleShot(0, this, [this] {
+        if (!isActiveWindow() || w_.enabled) return;
+        WindowView* front = nullptr;
+        for (QObject* o : children())
+          if (auto* d = qobject_cast<WindowView*>(o); d && d->isVisible() && !d->retired() && d->w_.enabled)
+            if (!front || d->shownAt_ > front->shownAt_) front = d;
+        if (front) front->activateWindow();
+      });
+  }
   if (e->type() == QEvent::WindowStateChange && !retired_) {
     Qt::WindowStates st = windowState();
     zen::WinState s = (st & Qt::WindowMinimized)   ? zen::WinState::Minimized

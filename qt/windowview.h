@@ -136,6 +136,7 @@ class WindowView : public QWidget {
   bool drawn_ = false;
   bool refocus_ = false;
   bool linger_ = false;
+  std::uint64_t shownAt_ = 0;  // when it was last shown, in the order of the shows
 };
 
 }  // namespace zenqt
