@@ -1,16 +1,29 @@
-// The fixed constants of the market model. One definition each; every rule uses these names.
+// The constants of the market model, and the fixed sizes of the chart and the goal.
 #pragma once
 
 namespace zen {
 
-constexpr int K_a = 2;  // width of the random part of the forward parameters
-constexpr int K_b = 6;  // seasonal flip odds (1 in K_b); news kinds are drawn from 0..K_b-1
-constexpr int K_c = 5;  // flip odds of normal trading; sizes of an intervention; base of fwdparama
-constexpr int K_d = 9;  // the G7 moves TTS by Int(Rnd * K_d) - 4
-constexpr int K_e = 7;  // a resignation moves TTS by Int(Rnd * K_e) - 3
+// The market constants. Every rule reads them from its game, so that the balance study can try
+// other values in the autoplay; a game plays with these defaults.
+struct Constants {
+  int K_a = 2;  // width of the random part of the forward parameters
+  int K_b = 6;  // seasonal flip odds (1 in K_b); news kinds are drawn from 0..K_b-1
+  int K_c = 5;  // flip odds of normal trading; sizes of an intervention; base of fwdparama
+  int K_d = 9;  // the G7 moves TTS by Int(Rnd * K_d) - 4
+  int K_e = 7;  // a resignation moves TTS by Int(Rnd * K_e) - 3
+};
+
+// What the rules need of the constants: each a positive whole number; K_b above 2, because the
+// news draws its kinds 0, 1 and 2 from Int(Rnd * K_b); fwdparama above fwdparamb for every draw
+// (K_c >= K_a + 0.5), so that the forward price stays positive.
+constexpr bool validconstants(const Constants& k) {
+  return k.K_a > 0 && k.K_b > 2 && k.K_c > 0 && k.K_d > 0 && k.K_e > 0 && k.K_c >= k.K_a + 0.5;
+}
 
 constexpr double kChartW = 5640;  // one year: the width of Picture1
 constexpr double kChartH = 1812;
+// The height at which the chart draws a rate, from its top: twenty twips a yen, rate 100 at 812.
+constexpr double charty(double rate) { return kChartH - 20 * rate + 1000; }
 constexpr double kGoal = 600000000000.0;  // 6000億円
 
 }  // namespace zen

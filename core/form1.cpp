@@ -54,10 +54,14 @@ void Form1::build() {
     (i == 0 ? tts : ttb) = &box;
   }
 
-  button("buyinfo", -1, 4248, 720, 1524, 372, "情報を買う").click = [this] { buyinfo_Click(); };
-  button("kariire", -1, 4248, 1152, 1524, 372, "百億円 借入").click = [this] { kariire_Click(); };
-  button("Command1", -1, 4248, 1584, 1524, 372, "先物取引一覧").click = [this] { Command1_Click(); };
-  button("sakimono", -1, 4248, 2016, 1524, 732, "先物為替予約").click = [this] { sakimono_Click(); };
+  buyinfo = &button("buyinfo", -1, 4248, 720, 1524, 372, "情報を買う");
+  buyinfo->click = [this] { buyinfo_Click(); };
+  kariire = &button("kariire", -1, 4248, 1152, 1524, 372, "百億円 借入");
+  kariire->click = [this] { kariire_Click(); };
+  Command1 = &button("Command1", -1, 4248, 1584, 1524, 372, "先物取引一覧");
+  Command1->click = [this] { Command1_Click(); };
+  sakimono = &button("sakimono", -1, 4248, 2016, 1524, 732, "先物為替予約");
+  sakimono->click = [this] { sakimono_Click(); };
 
   keijiban = &whitebox("keijiban", -1, 144, 2880, 5640, 240);
   keijiban->backcolor = kPaleGrey;
@@ -75,22 +79,22 @@ void Form1::build() {
 
   static const char* const amounts[5] = {"１０億", "１億", "1000万", "100万", "10万"};
   add(Kind::Frame, "Frame1", -1, 5904, 720, 1812, 2172, "ドル購入").transparent = true;
-  Control& ab = button("allbuy", -1, 144, 288, 1524, 288, "ドル全部買い");
-  ab.container = "Frame1";
-  ab.click = [this] { allbuy_Click(); };
+  allbuy = &button("allbuy", -1, 144, 288, 1524, 288, "ドル全部買い");
+  allbuy->container = "Frame1";
+  allbuy->click = [this] { allbuy_Click(); };
   for (int i = 0; i < 5; ++i) {
-    Control& b = button("buy", i, 144, 576 + 288 * i, 1524, 288, std::string(amounts[i]) + "ドル買い");
-    b.container = "Frame1";
-    b.click = [this, i] { buy_Click(i); };
+    buy[i] = &button("buy", i, 144, 576 + 288 * i, 1524, 288, std::string(amounts[i]) + "ドル買い");
+    buy[i]->container = "Frame1";
+    buy[i]->click = [this, i] { buy_Click(i); };
   }
   add(Kind::Frame, "Frame2", -1, 5904, 2952, 1836, 2172, "ドル売却").transparent = true;
-  Control& as = button("allsale", -1, 144, 288, 1524, 288, "ドル全部売り");
-  as.container = "Frame2";
-  as.click = [this] { allsale_Click(); };
+  allsale = &button("allsale", -1, 144, 288, 1524, 288, "ドル全部売り");
+  allsale->container = "Frame2";
+  allsale->click = [this] { allsale_Click(); };
   for (int i = 0; i < 5; ++i) {
-    Control& b = button("sale", i, 144, 576 + 288 * i, 1524, 288, std::string(amounts[i]) + "ドル売り");
-    b.container = "Frame2";
-    b.click = [this, i] { sale_Click(i); };
+    sale[i] = &button("sale", i, 144, 576 + 288 * i, 1524, 288, std::string(amounts[i]) + "ドル売り");
+    sale[i]->container = "Frame2";
+    sale[i]->click = [this, i] { sale_Click(i); };
   }
 
   // The unit panel lies outside the client area: the player never sees it, the dealing
@@ -113,25 +117,31 @@ void Form1::build() {
   label("Label6", -1, 5640, 5436, 1200, 228, "取引単位");
   Label4 = &whitebox("Label4", -1, 5616, 5664, 1500, 300);
 
-  Control& up = add(Kind::Image, "ueyajirushi", -1, 1584, 5700, 555, 555);
-  up.picture = "ueyajirushi";
-  Control& down = add(Kind::Image, "shitayajirushi", -1, 2280, 5700, 555, 555);
-  down.picture = "shitayajirushi";
+  ueyajirushi = &add(Kind::Image, "ueyajirushi", -1, 1584, 5700, 555, 555);
+  ueyajirushi->picture = "ueyajirushi";
+  shitayajirushi = &add(Kind::Image, "shitayajirushi", -1, 2280, 5700, 555, 555);
+  shitayajirushi->picture = "shitayajirushi";
 
   menu("game", "", "ファイル").click = [this] { game_Click(); };
-  menu("hajime", "game", "新規ゲーム").click = [this] { hajime_Click(); };
-  menu("dataload", "game", "続きからはじめる").click = [this] { dataload_Click(); };
-  menu("datasave", "game", "保存する").click = [this] { datasave_Click(); };
+  hajime = &menu("hajime", "game", "新規ゲーム");
+  hajime->click = [this] { hajime_Click(); };
+  dataload = &menu("dataload", "game", "続きからはじめる");
+  dataload->click = [this] { dataload_Click(); };
+  datasave = &menu("datasave", "game", "保存する");
+  datasave->click = [this] { datasave_Click(); };
   menu("owari", "game", "ﾌｧｲﾙを閉じる").click = [this] { owari_Click(); };
-  menu("opt", "", "オプション").click = [this] { opt_Click(); };
-  menu("speed", "opt", "進行速度設定").click = [this] { speed_Click(); };
+  opt = &menu("opt", "", "オプション");
+  opt->click = [this] { opt_Click(); };
+  speed = &menu("speed", "opt", "進行速度設定");
+  speed->click = [this] { speed_Click(); };
   menu("nenmatu", "opt", "年末のお知らせ表示").click = [this] { nenmatu_Click(); };
   menu("sakisaki", "opt", "先物取り引き結果表示").click = [this] { sakisaki_Click(); };
   menu("sougraph", "opt", "総額のグラフ表示").click = [this] { sougraph_Click(); };
   menu("heurpu", "", "ヘルプ").click = [this] { heurpu_Click(); };
   menu("asobikata", "heurpu", "遊び方").click = [this] { asobikata_Click(); };
   menu("ver", "heurpu", "バージョン情報").click = [this] { ver_Click(); };
-  menu("hoshuu", "", "保存と終了").click = [this] { hoshuu_Click(); };
+  hoshuu = &menu("hoshuu", "", "保存と終了");
+  hoshuu->click = [this] { hoshuu_Click(); };
 
   Timer1 = &timer("Timer1");
   Timer1->click = [this] { Timer1_Timer(); };
@@ -145,22 +155,20 @@ void Form1::build() {
 
 void Form1::Form_Load() {
   GameState& s = g.s;
-  s.fwdparama = g.Rnd() * K_a + K_c;
-  s.fwdparamb = g.Rnd() * K_a + 0.5;
-  s.contractcount = 0;
-  s.fwdresultshow = 2;
+  s.fwdparama = g.Rnd() * g.constants.K_a + g.constants.K_c;
+  s.fwdparamb = g.Rnd() * g.constants.K_a + 0.5;
+  s.fwdresultshow = kResultsUnchosen;
   s.yearendshow = 1;
   g.centre(*this);
-  ctl("ueyajirushi").visible = false;
-  ctl("shitayajirushi").visible = false;
+  ueyajirushi->visible = false;
+  shitayajirushi->visible = false;
   for (int i = 0; i < 5; ++i) {
-    ctl("buy", i).enabled = false;
-    ctl("sale", i).enabled = false;
+    buy[i]->enabled = false;
+    sale[i]->enabled = false;
   }
-  for (const char* n : {"sakimono", "allbuy", "allsale", "buyinfo", "kariire", "Command1", "speed", "hoshuu", "datasave"})
-    ctl(n).enabled = false;
+  for (Control* c : {sakimono, allbuy, allsale, buyinfo, kariire, Command1, speed, hoshuu, datasave}) c->enabled = false;
   g.load(g.kubi);
-  g.timeron(g.kubi.ctl("Timer1"), false);
+  g.timeron(*g.kubi.Timer1, false);
   g.chartmonths();
 }
 
@@ -176,12 +184,12 @@ void Form1::hajime_Click() {
   s.dollarheld = 1005000;
   s.year = 1;
   g.initgame();
-  ctl("speed").enabled = true;
+  speed->enabled = true;
   enabled = false;
   g.show(g.levelset);
-  ctl("hoshuu").enabled = true;
-  ctl("hajime").enabled = false;
-  ctl("dataload").enabled = false;
+  hoshuu->enabled = true;
+  hajime->enabled = false;
+  dataload->enabled = false;
 }
 
 void Game::initgame() {
@@ -190,15 +198,24 @@ void Game::initgame() {
   setinterval(*Form1.Timer2, static_cast<int>(Int(Rnd() * 10000)) + 10000);
   timeron(*Form1.Timer1, false);
   timeron(*Form1.Timer2, false);
-  Form1.ctl("sakimono").enabled = true;
-  Form1.ctl("datasave").enabled = true;
-  Form1.tts->caption = numtext(s.ttsrate);
-  Form1.ttb->caption = numtext(s.ttbrate);
+  Form1.sakimono->enabled = true;
+  Form1.datasave->enabled = true;
+  showrates(numtext(s.ttsrate), numtext(s.ttbrate));
   s.trend = 1;
-  Form1.ctl("opt").enabled = false;
+  Form1.opt->enabled = false;
   Form1.nenhyouji->caption = std::to_string(s.year) + "年目";
   Form1.Label4->caption = "＄１０００万";
   s.tradeunit = 10000000;
+}
+
+// The end of every dialog that stopped the market: the main window takes input again and comes
+// to the front, and the market runs on, the news too unless the dialog left them running.
+void Game::backtomarket(bool news) {
+  Form1.enabled = true;
+  timeron(*Form1.Timer1, true);
+  if (news) timeron(*Form1.Timer2, true);
+  show(Form1);
+  activate(Form1);
 }
 
 void Form1::tanni_Click(int index) {

@@ -59,9 +59,12 @@ class Form1 : public Window {
   void hoshuu_Click();
   void owari_Click();
 
-  // The controls the procedures use most, looked up once per build.
+  // The controls the rules use, bound by every build. nenbo1 is nenbo(1).
   Control *enhyouji{}, *doruhyouji{}, *ttlmoney{}, *tts{}, *ttb{}, *yaji{}, *keijiban{}, *Picture1{},
-      *dani{}, *nenhyouji{}, *nenbo1{}, *Label4{}, *Timer1{}, *Timer2{};
+      *dani{}, *nenhyouji{}, *nenbo1{}, *Label4{}, *ueyajirushi{}, *shitayajirushi{};
+  Control *buy[5]{}, *sale[5]{}, *allbuy{}, *allsale{}, *buyinfo{}, *kariire{}, *Command1{}, *sakimono{};
+  Control *hajime{}, *dataload{}, *datasave{}, *opt{}, *speed{}, *hoshuu{};
+  Control *Timer1{}, *Timer2{};
 };
 
 }  // namespace zen

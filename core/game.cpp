@@ -116,12 +116,12 @@ void Game::endprogram() {
   port.quit();
 }
 
-Refusal Game::refusal(Window& w, Control& c) const {
-  if (!w.loaded || !w.visible) return Refusal::WindowNotShown;
+Refusal Game::refusal(const Window& w, const Control& c) const {
+  if (ended || !w.loaded || !w.visible) return Refusal::WindowNotShown;
   if (!w.enabled) return Refusal::WindowDisabled;
   // A control inside a frame or panel is out of reach when its container is; a menu item
   // when its title is.
-  Control* up = &c;
+  const Control* up = &c;
   bool hidden = false, disabled = false;
   for (int depth = 0; up && depth < 8; ++depth) {
     hidden = hidden || !up->visible;
@@ -134,12 +134,19 @@ Refusal Game::refusal(Window& w, Control& c) const {
   return Refusal::None;
 }
 
-Refusal Game::timerrefusal(Control& t) const {
-  return (t.enabled && t.interval > 0) ? Refusal::None : Refusal::NotRunning;
+Refusal Game::closerefusal(const Window& w) const {
+  if (ended || !w.loaded || !w.visible) return Refusal::WindowNotShown;
+  if (!w.enabled) return Refusal::WindowDisabled;
+  if (!w.hasclosebox()) return Refusal::Disabled;
+  return Refusal::None;
 }
 
-void Game::click(Window& w, Control& c) {
-  if (ended) return;
+Refusal Game::timerrefusal(const Control& t) const {
+  return !ended && t.running() ? Refusal::None : Refusal::NotRunning;
+}
+
+Refusal Game::click(Window& w, Control& c) {
+  if (Refusal r = refusal(w, c); r != Refusal::None) return r;
   if (c.kind == Kind::Option) {
     for (Control& o : w.controls)
       if (o.kind == Kind::Option && o.container == c.container) o.value = 0;
@@ -147,36 +154,43 @@ void Game::click(Window& w, Control& c) {
   }
   if (c.click) c.click();
   port.sync();
+  return Refusal::None;
 }
 
-void Game::scroll(Window&, Control& c, int value) {
-  if (ended) return;
+Refusal Game::scroll(Window& w, Control& c, int value) {
+  if (Refusal r = refusal(w, c); r != Refusal::None) return r;
   if (value < c.min) value = c.min;
   if (value > c.max) value = c.max;
-  if (value == c.value) return;
+  if (value == c.value) return Refusal::None;
   c.value = value;
   if (c.change) c.change();
   port.sync();
+  return Refusal::None;
 }
 
-void Game::fire(Window&, Control& t) {
-  if (ended) return;
+Refusal Game::fire(Window&, Control& t) {
+  if (Refusal r = timerrefusal(t); r != Refusal::None) return r;
   // A tick never starts while the previous one is still running (it may be waiting in a
-  // message box or in the blink pause, during which the event loop runs).
-  if (&t == Form1.Timer1 && inTick) return;
+  // message box or in the blink pause, during which the event loop runs): the event is
+  // dropped, as the timer's own would be.
+  if (&t == Form1.Timer1 && inTick) return Refusal::None;
   if (t.click) t.click();
   port.sync();
+  return Refusal::None;
 }
 
-void Game::closebox(Window& w) {
-  if (ended) return;
+Refusal Game::closebox(Window& w) {
+  if (Refusal r = closerefusal(w); r != Refusal::None) return r;
   if (w.onclose) w.onclose();
   port.sync();
+  return Refusal::None;
 }
 
-std::vector<std::string>& Game::contracts() {
-  load(yoyaku1ran);
-  return yoyaku1ran.ctl("List1").items;
+void Game::moved(Window& w, int left, int top) {
+  w.left = left;
+  w.top = top;
 }
+
+void Game::statechanged(Window& w, WinState state) { w.windowstate = state; }
 
 }  // namespace zen

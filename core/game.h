@@ -5,19 +5,26 @@
 #include <string_view>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/gamestate.h"
 #include "core/platform.h"
 #include "core/rng.h"
 #include "core/form1.h"
+#include "desk/forward.h"
 #include "desk/windows.h"
 #include "ui/windows.h"
 #include "yearend/windows.h"
 
 namespace zen {
 
-// Why a click, scroll or timer event could not happen; None when it can.
+// Why a player's click, scroll or close, or a timer's event, could not happen; None when it can.
+// The driver prints the text of each as the reason of its "refused" lines.
 enum class Refusal { None, WindowNotShown, WindowDisabled, Hidden, Disabled, NotRunning };
 std::string_view refusaltext(Refusal r);
+
+// How a game ended: the first of its endings that fired (one tick can bring more than one, as
+// bankruptcy always brings the customers' check). None while the game goes on.
+enum class GameEnd { None, Goal, Bankrupt, Customers, Profit, TenYears };
 
 class Game {
  public:
@@ -31,9 +38,12 @@ class Game {
   Platform& port;
   GameState s;
   Rng rng;
+  Constants constants;      // the market constants this game plays with
   bool ended = false;       // the program has ended; nothing runs any more
   bool inTick = false;      // a tick is running (it may be waiting in a message box or a pause)
   std::string reserved3;    // line 3 of the save file, kept byte for byte
+  GameEnd gameend = GameEnd::None;  // how the game ended
+  int gameendyear = 0;              // and in which game year (for a year end, the year it closed)
 
   // Every window, in the driver's order. Each window's class, its member here and its source
   // file carry the window's own name: class Form1 in core/form1.cpp, class yoyaku1ran in
@@ -80,19 +90,36 @@ class Game {
   double Rnd() { return rng.Rnd(); }
   void endprogram();
 
-  // Events from a front end or the driver. Each checks nothing: callers ask `refusal` first.
-  Refusal refusal(Window& w, Control& c) const;
-  Refusal timerrefusal(Control& t) const;
-  void click(Window& w, Control& c);
-  void scroll(Window& w, Control& c, int value);
-  void fire(Window& w, Control& t);
-  void closebox(Window& w);  // the title-bar close button
+  // What a front end, the driver and the autoplay's players may do: the player's actions and
+  // the clock's. Each checks first whether the action can happen now (the window shown and
+  // enabled, the control and its frame or menu title visible and enabled, the close button
+  // there, the timer running) and, when it cannot, does nothing but say why. The same answers
+  // can be asked beforehand, to find what a player could click.
+  Refusal click(Window& w, Control& c);              // button, option, label, picture, menu entry
+  Refusal scroll(Window& w, Control& c, int value);  // a scroll bar, to `value` (clamped to its range)
+  Refusal closebox(Window& w);                       // the title-bar close button
+  Refusal fire(Window& w, Control& t);               // a timer's event
+  Refusal refusal(const Window& w, const Control& c) const;  // of click and scroll
+  Refusal closerefusal(const Window& w) const;
+  Refusal timerrefusal(const Control& t) const;
+  // The player moved a window or minimised, maximised or restored it. The game places its
+  // dialogs by the main window, and titles the minimised main window with the rate.
+  void moved(Window& w, int left, int top);
+  void statechanged(Window& w, WinState state);
 
-  // The contract list: the lines of yoyaku1ran's List1 (loading that window if needed).
-  std::vector<std::string>& contracts();
+  // The pending forward contracts, oldest first. yoyaku1ran's List1 shows their lines and
+  // `contractcount` follows the list: every change here sets both.
+  const std::vector<Contract>& contracts() const { return contracts_; }
+  void addcontract(Contract c);
+  void dropcontract();  // the oldest
+  void setcontracts(std::vector<Contract> list);
+  // The rates the rate boxes show: those of the last tick, or of the start of the game.
+  // A settlement counts by them, not by the rates the news may have moved since.
+  double shownts = 0, showntb = 0;
 
   // The shared module, by the file each procedure lives in.
   void initgame();      // core/form1.cpp
+  void backtomarket(bool news);  // the closing of a dialog that stopped the market (and the news)
   void enabledesk();    // ui/money.cpp, with the money displays
   void showen();
   void showdoru();
@@ -105,15 +132,19 @@ class Game {
   void showtrend();
   void flashrates();
   void showtitle();
+  void showrates(std::string tts, std::string ttb);  // the rate boxes and the rates they show
   void fwdsettle();     // desk/forward.cpp
   void yearend();       // yearend/yearend.cpp
   void showrank();
   void endingchecks();  // yearend/endings.cpp
   void showfired(const std::string& reason);
   void tenyearend();
+  void gameover(GameEnd how, int year);  // records how the game ended, unless it already has
 
  private:
   std::vector<Window*> windows_;
+  std::vector<Contract> contracts_;
+  void listcontracts();
 };
 
 }  // namespace zen

@@ -6,13 +6,22 @@
 
 namespace zen {
 
+// The stages of the information shop's tip, `tipmode`.
+constexpr int kNoTip = 0;       // none in force
+constexpr int kTipBought = 1;   // a genuine tip bought: the rate is driven down to its selling rate
+constexpr int kTipActedOn = 2;  // dollars bought on it: the rate is held up
+
+// `fwdresultshow`: only kResultsAnnounced announces each settlement. A run starts with
+// kResultsUnchosen, which announces nothing and which the setting window cannot choose again.
+constexpr int kResultsSilent = 0, kResultsAnnounced = 1, kResultsUnchosen = 2;
+
 struct GameState {
   double yenheld = 0;        // yen cash held
   double dollarheld = 0;     // dollars held
   double ttsrate = 0;        // TTS: the rate at which the player buys dollars
   double ttbrate = 0;        // TTB: the rate at which the player sells dollars
   int trend = 0;             // +1 dollar rises, -1 falls; set to +1 by initgame
-  int tipmode = 0;           // 0 no tip, 1 a genuine tip bought, 2 dollars bought on it
+  int tipmode = kNoTip;      // the tip's stage: kNoTip, kTipBought, kTipActedOn
   double tipbuyrate = 0;     // the tip's buy-at-or-below rate
   double tipsellrate = 0;    // the tip's selling rate
   double tradeunit = 0;      // dollars of one dealing click
@@ -35,7 +44,7 @@ struct GameState {
   double salary = 0;         // next year's salary
   // Settings, not reset by a new game.
   int tickinterval = 1000;   // ms between ticks, 100..2000
-  int fwdresultshow = 2;     // 1 = announce each forward settlement
+  int fwdresultshow = kResultsUnchosen;  // kResultsAnnounced: announce each forward settlement
   int yearendshow = 1;       // 1 = show the year-end salary notices
   int totalgraph = 0;        // 1 = draw the total-assets marks on the chart
   int fwdside = 0;           // side last chosen in the booking window: 1 buy, else sell

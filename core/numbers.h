@@ -2,6 +2,7 @@
 #pragma once
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace zen {
 
@@ -20,5 +21,10 @@ std::string filenum(double v);
 // Reads a number of the save file: spaces around it are ignored; 5, -5, 101.57, .5 and -.5 are accepted.
 // Returns false for anything else (text, an empty line, trailing garbage).
 bool parsenum(const std::string& text, double& out);
+
+// The number of a text already checked to be a decimal, with an optional sign and an optional
+// exponent (E-13, E+20), and nothing around it: the nearest double, whatever the process locale.
+// False when it is too large for a double, or too small to be anything but zero.
+bool readdecimal(std::string_view text, double& out);
 
 }  // namespace zen

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/storage.h"
+#include "core/window.h"
 
 namespace zen {
 
@@ -32,8 +33,8 @@ class Platform {
   // The clock, in milliseconds, for reseeding the random generator.
   virtual std::uint64_t clockMs() = 0;
   // The screen, in twips, for centring windows (the driver's is 1024 x 768 pixels).
-  virtual int screenwidth() { return 12288; }
-  virtual int screenheight() { return 9216; }
+  virtual int screenwidth() { return 1024 * kTwipsPerPixel; }
+  virtual int screenheight() { return 768 * kTwipsPerPixel; }
   // The program ends: close everything and leave the event loop.
   virtual void quit() = 0;
   // Where the save file is kept. The host decides (a data directory, the working directory,

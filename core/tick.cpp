@@ -20,6 +20,7 @@ struct TickGuard {
 void Form1::Timer1_Timer() {
   TickGuard running(g.inTick);
   GameState& s = g.s;
+  const Constants& k = g.constants;
   const double x = s.chartx;
   auto flip = [&s] { s.trend = s.trend == 1 ? -1 : 1; };
   auto chance = [this](int n) { return Int(g.Rnd() * n) == 0; };
@@ -32,29 +33,29 @@ void Form1::Timer1_Timer() {
     s.newscount -= 1;
     if (s.newscount == 0) keijiban->caption.clear();
     if (chance(12)) {
-      s.fwdparama = g.Rnd() * K_a + K_c;
-      s.fwdparamb = g.Rnd() * K_a + 0.5;
+      s.fwdparama = g.Rnd() * k.K_a + k.K_c;
+      s.fwdparamb = g.Rnd() * k.K_a + 0.5;
     }
   }
 
   // The direction: a tip in force steers it; otherwise two independent chances to flip.
-  if (s.tipmode == 2) {
+  if (s.tipmode == kTipActedOn) {
     s.trend = 1;
-    if (chance(K_c)) flip();
-    if (s.ttbrate > s.tipbuyrate + 10) s.tipmode = 0;
-  } else if (s.tipmode == 1) {
+    if (chance(k.K_c)) flip();
+    if (s.ttbrate > s.tipbuyrate + 10) s.tipmode = kNoTip;
+  } else if (s.tipmode == kTipBought) {
     if (s.ttsrate > s.tipsellrate) s.trend = -1;
   } else {
     if (chance(20)) flip();
-    if (chance(K_c)) flip();
+    if (chance(k.K_c)) flip();
   }
   if (x > kChartW * 11 / 12) {  // December leans to a strong yen
     s.trend = -1;
-    if (chance(K_b)) flip();
+    if (chance(k.K_b)) flip();
   }
   if (x > 0 && x < kChartW / 12) {  // the new year leans to a weak yen
     s.trend = 1;
-    if (chance(K_b)) flip();
+    if (chance(k.K_b)) flip();
   }
   if (s.ttbrate < 60) s.trend = 1;
   if (s.ttbrate > 130) s.trend = -1;
@@ -68,7 +69,7 @@ void Form1::Timer1_Timer() {
   g.flashrates();
   if (g.ended) return;
   if (x == 0) g.chartgrid();
-  s.ttsy = kChartH - s.ttsrate * 20 + 1000;
+  s.ttsy = charty(s.ttsrate);
   s.chartx = x + 20;
   if (s.chartx > kChartW)
     g.yearend();

@@ -12,6 +12,12 @@ Control* Window::find(std::string_view cname, int index) {
   return nullptr;
 }
 
+const Control* Window::find(std::string_view cname, int index) const {
+  for (const Control& c : controls)
+    if (c.name == cname && c.index == index) return &c;
+  return nullptr;
+}
+
 Control& Window::ctl(std::string_view cname, int index) {
   if (Control* c = find(cname, index)) return *c;
   std::fprintf(stderr, "zenitron: window %s has no control %.*s(%d)\n", name.c_str(),

@@ -17,6 +17,9 @@ enum class Align { Left, Right, Center };
 enum class Border { None, Fixed, Sizable };
 enum class WinState { Normal, Minimized, Maximized };
 
+// The windows were laid out at 12 twips a pixel: a front end draws them at that scale.
+constexpr int kTwipsPerPixel = 12;
+
 // &H00BBGGRR colours; kDefault means the toolkit's own colour for that kind of control.
 constexpr std::uint32_t kDefault = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000,
@@ -71,6 +74,8 @@ struct Control {
   std::function<void()> change;
 
   std::string key() const { return index < 0 ? name : name + "(" + std::to_string(index) + ")"; }
+  // A timer runs, and its clock counts, while it is enabled and has an interval.
+  bool running() const { return kind == Kind::Timer && enabled && interval > 0; }
 };
 
 // A window: its design data, its controls and its state. Each window of the game derives from it
@@ -96,8 +101,14 @@ class Window {
 
   // Title-bar close button: what it does where the game foresees none. Empty: nothing.
   std::function<void()> onclose;
+  // Whether the window has a title-bar close button at all.
+  bool hasclosebox() const { return border != Border::None && titlebar && controlbox; }
 
+  // Controls by name, for the driver, the front ends' generic code and tests. The rules reach
+  // the controls they use through members of their window instead, which build() binds anew at
+  // every load (so a misspelt name fails to compile rather than at run time).
   Control* find(std::string_view cname, int index = -1);
+  const Control* find(std::string_view cname, int index = -1) const;
   Control& ctl(std::string_view cname, int index = -1);  // the control, which must exist
 
   // Design data: caption, geometry and controls. Called on every load.

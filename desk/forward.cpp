@@ -33,13 +33,6 @@ bool takes(std::string_view s, std::size_t& at, std::string_view word) {
   return true;
 }
 
-// The rate a rate box shows; the box is written by every tick, so the state's own rate only
-// stands in should its caption ever not be a number.
-double shownrate(const Control& box, double fallback) {
-  double v;
-  return parsenum(box.caption, v) ? v : fallback;
-}
-
 }  // namespace
 
 std::string contractline(int y, int m, double r, bool buy) {
@@ -69,6 +62,15 @@ std::optional<double> contractrate(std::string_view line) {
   return r;
 }
 
+Contract contractof(std::string line) {
+  Contract c;
+  c.due = contractdue(line);
+  c.rate = contractrate(line);
+  c.sells = contractsells(line);
+  c.line = std::move(line);
+  return c;
+}
+
 bool contractisdue(DueDate due, int year, int curmonth) {
   int y = year, m = curmonth;
   if (m == 0) {  // right after a year end: December of the year just closed
@@ -88,15 +90,15 @@ void Form1::sakimono_Click() {
   g.timeron(*Timer1, false);
   yoyaku& w = g.yoyaku;
   g.load(w);
-  w.ctl("sakivalue", 0).caption = numtext(s.ttsrate);
-  w.ctl("sakivalue", 1).caption = numtext(s.ttbrate);
+  w.sakivalue[0]->caption = numtext(s.ttsrate);
+  w.sakivalue[1]->caption = numtext(s.ttbrate);
   // The forward price is a fixed fraction of the spot TTS, cut down to whole sen.
   double r = (s.fwdparama - s.fwdparamb) / s.fwdparama;
   s.fwdsellrate = Int(s.ttsrate * r * 100) / 100;
   s.fwdbuyrate = s.fwdsellrate + 2;
-  w.ctl("sakivalue", 2).caption = numtext(s.fwdbuyrate);
-  w.ctl("sakivalue", 3).caption = numtext(s.fwdsellrate);
-  w.ctl("tuki", 0).caption = std::to_string(s.curmonth);
+  w.sakivalue[2]->caption = numtext(s.fwdbuyrate);
+  w.sakivalue[3]->caption = numtext(s.fwdsellrate);
+  w.tuki[0]->caption = std::to_string(s.curmonth);
   enabled = false;
   g.show(w);
 }
@@ -112,52 +114,70 @@ void Form1::sakisaki_Click() {
   g.show(g.sakireslt);
 }
 
-void Game::fwdsettle() {
-  std::vector<std::string>& list = contracts();
-  if (list.empty()) return;
-  const std::string line = list.front();
+void Game::addcontract(Contract c) {
+  contracts_.push_back(std::move(c));
+  listcontracts();
+}
 
-  auto removehead = [&] {
-    if (!list.empty()) list.erase(list.begin());
-    s.contractcount = static_cast<int>(list.size());
-  };
+void Game::dropcontract() {
+  if (!contracts_.empty()) contracts_.erase(contracts_.begin());
+  listcontracts();
+}
+
+void Game::setcontracts(std::vector<Contract> list) {
+  contracts_ = std::move(list);
+  listcontracts();
+}
+
+void Game::listcontracts() {
+  s.contractcount = static_cast<int>(contracts_.size());
+  if (!yoyaku1ran.List1) return;  // not built yet: its build lists them
+  std::vector<std::string>& items = yoyaku1ran.List1->items;
+  items.clear();
+  for (const Contract& c : contracts_) items.push_back(c.line);
+}
+
+void Game::fwdsettle() {
+  if (contracts_.empty()) return;
+  const Contract& c = contracts_.front();
+
   // A head line that cannot be read (only an edited save file makes one) must neither stop the
   // market nor block every contract behind it: it goes, and its deposit comes back.
   auto dropdamaged = [&] {
     s.yenheld += kDeposit;
-    removehead();
+    dropcontract();
     showen();
   };
 
-  std::optional<DueDate> due = contractdue(line);
-  if (!due) return dropdamaged();
+  if (!c.due) return dropdamaged();
   // Not only the due month itself: a contract that was still queued behind others when its
   // month ended is settled late rather than left to block the list for good.
-  if (!contractisdue(*due, s.year, s.curmonth)) return;
-  std::optional<double> rate = contractrate(line);
-  if (!rate) return dropdamaged();
+  if (!contractisdue(*c.due, s.year, s.curmonth)) return;
+  if (!c.rate) return dropdamaged();
 
   // The boxes show the rates of the previous tick; the difference counts whole 10億円, rounded down.
   double d;
-  if (contractsells(line))
-    d = Int(((*rate - shownrate(*Form1.ttb, s.ttbrate)) * kContractDollars * 0.9) / kContractDollars);
+  if (c.sells)
+    d = Int(((*c.rate - showntb) * kContractDollars * 0.9) / kContractDollars);
   else
-    d = Int(((shownrate(*Form1.tts, s.ttsrate) - *rate) * kContractDollars * 0.8) / kContractDollars);
+    d = Int(((shownts - *c.rate) * kContractDollars * 0.8) / kContractDollars);
 
   double yen;
   std::string text;
   if (d > 0) {
-    yen = s.yenheld + d * 1000000000 + kDeposit;
+    yen = s.yenheld + d * kResultUnit + kDeposit;
     text = numtext(10 * d) + "億円の差益を得ることができました。";
   } else {
     double e = Int(-d * 11 / 9);  // a loss is charged at 11/9
-    yen = s.yenheld - e * 1000000000 + kDeposit;
+    yen = s.yenheld - e * kResultUnit + kDeposit;
     text = "-" + numtext(10 * e) + "億円の差損です。";
   }
   if (!std::isfinite(yen)) return dropdamaged();  // an absurd rate in an edited line
   s.yenheld = yen;
-  if (s.fwdresultshow == 1) msgbox(Title{"先物取り引きの結果"}, text);
-  removehead();
+  // The box lets other events run, a booking among them, which adds to the list: the contract
+  // settled is still its head afterwards.
+  if (s.fwdresultshow == kResultsAnnounced) msgbox(Title{"先物取り引きの結果"}, text);
+  dropcontract();
   showen();
 }
 

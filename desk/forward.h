@@ -9,6 +9,7 @@ namespace zen {
 
 constexpr double kContractDollars = 1000000000;  // every contract is for $10億
 constexpr double kDeposit = 3000000000;          // 30億円, taken at booking, returned at settlement
+constexpr double kResultUnit = 1000000000;       // 10億円: a settlement's gain or loss counts in these
 
 struct DueDate {
   int year = 0;
@@ -28,6 +29,20 @@ bool contractsells(std::string_view line);
 // The rate written between the first "を" and the first "円"; nothing when there is no plain
 // finite number there.
 std::optional<double> contractrate(std::string_view line);
+
+// A pending forward contract as the game holds it: the line the contract list shows and the save
+// file keeps, with what its settlement reads from it. A booking's line is written by the game; a
+// line from a save file (or given to the driver) is kept as it is, damaged or not: a damaged one
+// lacks its due date or its rate, and the settlement drops it with its deposit back.
+struct Contract {
+  std::string line;
+  std::optional<DueDate> due;
+  std::optional<double> rate;
+  bool sells = false;  // a dollar sell; anything else settles as a dollar buy
+};
+
+// The contract a line describes.
+Contract contractof(std::string line);
 
 // Whether a contract due at `due` has fallen due when the most recent tick was in month
 // `curmonth` of `year`. curmonth 0 means that tick was the year end, which closed December of the

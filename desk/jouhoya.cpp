@@ -22,10 +22,10 @@ void jouhoya::build() {
   Control& scene = add(Kind::Image, "Image2", -1, 228, 72, 2784, 1944);
   scene.picture = "jouhoya2";
   scene.stretch = true;
-  label("Label1", 0, 372, 384, 2568, 240, "信じる信じないは.......");
-  label("Label1", 1, 372, 600, 2568, 240, "......あんた次第だ。ﾍﾍﾍ");
-  label("Label1", 2, 300, 900, 2565, 240);
-  label("Label1", 3, 300, 1125, 2565, 240);
+  Label1[0] = &label("Label1", 0, 372, 384, 2568, 240, "信じる信じないは.......");
+  Label1[1] = &label("Label1", 1, 372, 600, 2568, 240, "......あんた次第だ。ﾍﾍﾍ");
+  Label1[2] = &label("Label1", 2, 300, 900, 2565, 240);
+  Label1[3] = &label("Label1", 3, 300, 1125, 2565, 240);
   Control& dealer = add(Kind::Image, "Image1", -1, 228, 2028, 900, 900);
   dealer.picture = "dealer";
   dealer.stretch = true;
@@ -44,9 +44,7 @@ void jouhoya::Form_Load() { g.placeby(*this, 500, 500); }
 // Leaving the shop, paid or not: it is built afresh next time, and the market resumes.
 static void leave(Game& g) {
   g.unload(g.jouhoya);
-  g.Form1.enabled = true;
-  g.activate(g.Form1);
-  g.timeron(*g.Form1.Timer1, true);
+  g.backtomarket(false);
 }
 
 void jouhoya::Command1_Click() {
@@ -58,8 +56,8 @@ void jouhoya::Command1_Click() {
     g.showttl();
     // Always genuine at the easiest level, ever less likely above it. A false tip ends
     // whatever tip was still in force.
-    double k = Int(g.Rnd() * K_c * s.level);
-    s.tipmode = k == 0 ? 1 : 0;
+    double k = Int(g.Rnd() * g.constants.K_c * s.level);
+    s.tipmode = k == 0 ? kTipBought : kNoTip;
     g.msgbox("毎度ありぃ。");
   } else {
     g.msgbox("金が足りないやないけぇ。なめたらあかんでぇ。");
@@ -79,8 +77,8 @@ void Form1::buyinfo_Click() {
   s.tipbuyrate = Int(g.Rnd() * 20) + 90;
   s.tipsellrate = s.tipbuyrate + Int(g.Rnd() * 30) + 5;
   g.load(g.jouhoya);
-  g.jouhoya.ctl("Label1", 2).caption = numtext(s.tipbuyrate) + "円以下で、すぐ買いだ。";
-  g.jouhoya.ctl("Label1", 3).caption = "そして、" + numtext(s.tipsellrate) + "円で売りだ。";
+  g.jouhoya.Label1[2]->caption = numtext(s.tipbuyrate) + "円以下で、すぐ買いだ。";
+  g.jouhoya.Label1[3]->caption = "そして、" + numtext(s.tipsellrate) + "円で売りだ。";
   g.show(g.jouhoya);
 }
 

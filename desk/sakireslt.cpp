@@ -18,14 +18,11 @@ void sakireslt::build() {
 
 void sakireslt::Form_Load() { g.placeby(*this, 0, 0); }
 
-void sakireslt::Option1_Click(int index) { g.s.fwdresultshow = index; }
+void sakireslt::Option1_Click(int index) { g.s.fwdresultshow = index == 1 ? kResultsAnnounced : kResultsSilent; }
 
 void sakireslt::Command1_Click() {
   g.unload(*this);
-  g.Form1.enabled = true;
-  g.activate(g.Form1);
-  g.timeron(*g.Form1.Timer1, true);
-  g.timeron(*g.Form1.Timer2, true);
+  g.backtomarket(true);
 }
 
 }  // namespace zen

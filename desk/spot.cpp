@@ -23,13 +23,13 @@ void reselect(Form1& f, double unit) {
 // The pressed group stays disabled for as long as its command runs, its message box included,
 // so that a second press cannot deal twice.
 void buygroup(Form1& f, bool on) {
-  for (int i = 0; i < 5; ++i) f.ctl("buy", i).enabled = on;
-  f.ctl("allbuy").enabled = on;
+  for (Control* b : f.buy) b->enabled = on;
+  f.allbuy->enabled = on;
 }
 
 void salegroup(Form1& f, bool on) {
-  for (int i = 0; i < 5; ++i) f.ctl("sale", i).enabled = on;
-  f.ctl("allsale").enabled = on;
+  for (Control* b : f.sale) b->enabled = on;
+  f.allsale->enabled = on;
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void Form1::buy_Click(int index) {
   s.tradeunit = kAmounts[index];
   buygroup(*this, false);
   // Acting on a tip counts from the press, whether or not the yen then suffice.
-  if (s.tipmode == 1) s.tipmode = 2;
+  if (s.tipmode == kTipBought) s.tipmode = kTipActedOn;
   while (s.tradeunit * s.ttsrate > s.yenheld && s.tradeunit >= kMinDeal) s.tradeunit = Int(s.tradeunit / 10);
   reselect(*this, s.tradeunit);
   if (s.tradeunit * s.ttsrate <= s.yenheld && s.tradeunit >= kMinDeal) {
@@ -62,7 +62,7 @@ void Form1::sale_Click(int index) {
   s.tradeunit = kAmounts[index];
   salegroup(*this, false);
   // Selling ends the run of a tip that was acted on, even when the sale is refused.
-  if (s.tipmode == 2) s.tipmode = 0;
+  if (s.tipmode == kTipActedOn) s.tipmode = kNoTip;
   while (s.tradeunit > s.dollarheld && s.tradeunit >= kMinDeal) s.tradeunit = Int(s.tradeunit / 10);
   reselect(*this, s.tradeunit);
   if (s.tradeunit <= s.dollarheld && s.dollarheld >= kMinDeal) {
@@ -82,9 +82,8 @@ void Form1::sale_Click(int index) {
 // dollars are given up at TTS to cover the deficit.
 void Form1::allbuy_Click() {
   GameState& s = g.s;
-  Control& all = ctl("allbuy");
-  all.enabled = false;
-  if (s.tipmode == 1) s.tipmode = 2;
+  allbuy->enabled = false;
+  if (s.tipmode == kTipBought) s.tipmode = kTipActedOn;
   s.chosenunit = s.tradeunit;
   double n = Int(s.yenheld / s.ttsrate);
   s.yenheld = Int(s.yenheld - n * s.ttsrate);
@@ -94,15 +93,14 @@ void Form1::allbuy_Click() {
   g.showttl();
   s.trend = 1;
   s.tradeunit = s.chosenunit;
-  all.enabled = true;
+  allbuy->enabled = true;
 }
 
 // Sells every dollar above the reserve; with less than the reserve held, the missing dollars
 // are bought back at TTB. The tip is left alone.
 void Form1::allsale_Click() {
   GameState& s = g.s;
-  Control& all = ctl("allsale");
-  all.enabled = false;
+  allsale->enabled = false;
   s.chosenunit = s.tradeunit;
   double p = (s.dollarheld - kReserve) * s.ttbrate;
   s.dollarheld = kReserve;
@@ -112,7 +110,7 @@ void Form1::allsale_Click() {
   g.showttl();
   s.trend = 1;
   s.tradeunit = s.chosenunit;
-  all.enabled = true;
+  allsale->enabled = true;
 }
 
 }  // namespace zen

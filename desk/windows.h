@@ -13,15 +13,19 @@ class yoyaku : public Window {
   void Option1_Click(int index);
   void okok_Click();
   void Command1_Click();
+
+  Control *sakivalue[4]{}, *tuki[2]{};
 };
 
-// The contract list (unit YOYAKU1R); its List1 holds the pending contracts.
+// The contract list (unit YOYAKU1R); its List1 shows the pending contracts.
 class yoyaku1ran : public Window {
  public:
   explicit yoyaku1ran(Game& g) : Window(g, "yoyaku1ran") {}
   void build() override;
   void Form_Load() override;
   void modo_Click();
+
+  Control* List1{};
 };
 
 class sakireslt : public Window {
@@ -40,6 +44,8 @@ class jouhoya : public Window {
   void Form_Load() override;
   void Command1_Click();
   void Command2_Click();
+
+  Control* Label1[4]{};
 };
 
 }  // namespace zen

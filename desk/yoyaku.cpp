@@ -25,13 +25,15 @@ void yoyaku::build() {
   static const int rows[4] = {450, 825, 1200, 1575};
   for (int i = 0; i < 4; ++i) {
     label("Label1", i, 225, rows[i], 2880, 240, names[i]);
-    Control& v = label("sakivalue", i, 4200, rows[i], 1065, 240);
+    sakivalue[i] = &label("sakivalue", i, 4200, rows[i], 1065, 240);
+    Control& v = *sakivalue[i];
     v.align = Align::Right;
     v.font = Font{"ＭＳ ゴシック", 12};
     if (i >= 2) v.forecolor = kRed;
   }
-  label("tuki", 0, 4275, 75, 540, 240).align = Align::Right;
-  label("tuki", 1, 4875, 75, 300, 240, "月");
+  tuki[0] = &label("tuki", 0, 4275, 75, 540, 240);
+  tuki[0]->align = Align::Right;
+  tuki[1] = &label("tuki", 1, 4875, 75, 300, 240, "月");
 
   option("Option1", 0, 144, 2016, 1740, 300, "先物ドル売り").click = [this] { Option1_Click(0); };
   option("Option1", 1, 2016, 2016, 1740, 300, "先物ドル買い").click = [this] { Option1_Click(1); };
@@ -82,8 +84,7 @@ void yoyaku::okok_Click() {
                      (buy ? "実際のレートが、円安に動いた場合、差益を" : "実際のレートが、円高に動いた場合、差益を") +
                      "得ることができます。";
   if (g.msgbox(Title{buy ? "ドル買い確認" : "ドル売り確認"}, text, Buttons::OkCancel) != Answer::Ok) return;
-  g.contracts().push_back(line);
-  s.contractcount += 1;
+  g.addcontract(contractof(line));
   s.yenheld -= kDeposit;
   g.showen();
   g.showttl();
@@ -91,9 +92,7 @@ void yoyaku::okok_Click() {
 
 void yoyaku::Command1_Click() {
   g.hide(*this);
-  g.Form1.enabled = true;
-  g.activate(g.Form1);
-  g.timeron(*g.Form1.Timer1, true);
+  g.backtomarket(false);
 }
 
 }  // namespace zen

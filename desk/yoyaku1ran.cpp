@@ -1,4 +1,4 @@
-// The contract list window yoyaku1ran; its List1 holds the pending contracts, in booking order.
+// The contract list window yoyaku1ran; its List1 shows the pending contracts, in booking order.
 #include "core/game.h"
 
 namespace zen {
@@ -8,7 +8,8 @@ void yoyaku1ran::build() {
   width = 7476;
   height = 3852;
   border = Border::Fixed;
-  add(Kind::ListBox, "List1", -1, 144, 216, 7212, 3480);
+  List1 = &add(Kind::ListBox, "List1", -1, 144, 216, 7212, 3480);
+  for (const Contract& c : g.contracts()) List1->items.push_back(c.line);
   Control& back = menu("modo", "", "戻る");
   back.cancel = true;
   back.click = [this] { modo_Click(); };
@@ -19,10 +20,8 @@ void yoyaku1ran::build() {
 void yoyaku1ran::Form_Load() { g.placeby(*this, 0, 0); }
 
 void yoyaku1ran::modo_Click() {
-  g.Form1.enabled = true;
   g.hide(*this);
-  g.timeron(*g.Form1.Timer1, true);
-  g.activate(g.Form1);
+  g.backtomarket(false);
 }
 
 }  // namespace zen

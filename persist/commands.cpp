@@ -23,11 +23,7 @@ SaveData capture(Game& g) {
   d.chartx = s.chartx;
   d.ttsy = s.ttsy;
   d.loan = s.loan;
-  // The count and the list always agree in play; should they not, the file still must.
-  const std::vector<std::string>& list = g.contracts();
-  std::size_t n = s.contractcount < 0 ? 0 : static_cast<std::size_t>(s.contractcount);
-  if (n > list.size()) n = list.size();
-  d.contracts.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
+  for (const Contract& c : g.contracts()) d.contracts.push_back(c.line);
   return d;
 }
 
@@ -45,9 +41,9 @@ void install(Game& g, SaveData&& d) {
   s.chartx = d.chartx;
   s.ttsy = d.ttsy;
   s.loan = d.loan;
-  s.contractcount = static_cast<int>(d.contracts.size());
-  std::vector<std::string>& list = g.contracts();
-  for (std::string& entry : d.contracts) list.push_back(std::move(entry));
+  std::vector<Contract> list;
+  for (std::string& line : d.contracts) list.push_back(contractof(std::move(line)));
+  g.setcontracts(std::move(list));
 }
 
 bool savegame(Game& g) {
@@ -89,10 +85,10 @@ void Form1::dataload_Click() {
       g.initgame();
       g.enabledesk();
       g.chartresume();
-      ctl("hoshuu").enabled = true;
-      ctl("speed").enabled = true;
-      ctl("hajime").enabled = false;
-      ctl("dataload").enabled = false;
+      hoshuu->enabled = true;
+      speed->enabled = true;
+      hajime->enabled = false;
+      dataload->enabled = false;
     }
   }
   g.showen();

@@ -1,63 +1,18 @@
 // The save file's codec: lines, numbers in the file form, CP932 texts, and the range of each value.
 #include "persist/savefile.h"
 
-#include <charconv>
-
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/numbers.h"
+#include "persist/cp932.h"
 
 namespace zen {
 namespace {
 
 constexpr int kFixedLines = 13;
 constexpr int kReservedLine = 3;
-
-// Converts between UTF-8 and CP932 with the C library. CP932 rather than SHIFT_JIS: the game's
-// texts use characters such as "－" that only the Windows code page maps. Fails on any byte
-// sequence that has no counterpart, so nothing is silently replaced.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  bool operator()(std::string_view in, std::string& out) {
-    if (!ok()) return false;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh start after an earlier failure
-    out.assign(in.size() * 2 + 16, '\0');
-    char* src = const_cast<char*>(in.data());  // iconv's interface; it does not write through it
-    std::size_t srcleft = in.size();
-    char* dst = out.data();
-    std::size_t dstleft = out.size();
-    bool good = true;
-    while (srcleft > 0) {
-      if (iconv(cd_, &src, &srcleft, &dst, &dstleft) != static_cast<std::size_t>(-1)) continue;
-      if (errno != E2BIG) {
-        good = false;
-        break;
-      }
-      std::size_t used = out.size() - dstleft;
-      out.resize(out.size() * 2);
-      dst = out.data() + used;
-      dstleft = out.size() - used;
-    }
-    out.resize(out.size() - dstleft);
-    return good;
-  }
-
- private:
-  iconv_t cd_;
-};
 
 // A number of the file: the plain decimal forms the writer produces (5, -5, 101.57, .5, -.5)
 // with spaces around them, and the exponent form the same conversion falls back to for very
@@ -76,32 +31,68 @@ bool readnum(const std::string& line, double& out) {
   for (std::size_t k = i; k < end; ++k)
     if (line[k] < '0' || line[k] > '9') return false;
   std::size_t b = line.find_first_not_of(' ');
-  std::string t = line.substr(b, end - b);
-  if (t[0] == '+') t.erase(0, 1);
-  double v = 0;
-  auto res = std::from_chars(t.data(), t.data() + t.size(), v);  // locale-independent, unlike strtod
-  if (res.ec != std::errc() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  return readdecimal(std::string_view(line).substr(b, end - b), out);
 }
 
 bool whole(double v) { return std::floor(v) == v; }
 
-// What is wrong with the value of a numbered line, or nothing.
+// Whether v has at most `decimals` decimals, as a rate cut with Int(x × 100) / 100 has when it
+// is written with 15 significant digits and read back.
+bool decimals(double v, int places) {
+  const double scaled = v * std::pow(10.0, places);
+  return std::fabs(scaled - std::nearbyint(scaled)) < 1e-6;
+}
+
+// The largest amount of yen a save may hold, 100兆円. Nothing in play comes near it: the goal is
+// 6000億円, a game ends on the tick after its yen reach it, and the most a player can hold in
+// dollars and sell at once is worth a few 兆円. Below it every amount is exact to the yen.
+constexpr double kMoneyMax = 1e14;
+// Rates stay near the band 60..130 that the ticks steer them back into; news moves them by a few
+// yen at a time. Anything outside 1..1000 is no rate of this market (and one of 0 or below would
+// divide by zero at the year end).
+constexpr double kRateMin = 1, kRateMax = 1000;
+constexpr double kChartH = 1812;  // the chart's height; a TTS point lies at H - TTS x 20 + 1000
+
+// What is wrong with the value of a numbered line, or nothing. Each line takes the values that
+// play can give it, so a file the game could never have written is refused whole rather than
+// played on with arithmetic that breaks later.
 const char* fault(int line, double v) {
   if (!std::isfinite(v)) return "not a finite number";
   switch (line) {
+    case 1:
+      if (std::fabs(v) > kMoneyMax) return "total at the year's start out of range";
+      break;
     case 2:
       if (!whole(v) || v < 0 || v > 4) return "level outside 0..4";
+      break;
+    case 4:
+      // The money the customers entrusted: one of the five levels' amounts.
+      if (std::fmod(v, 100000000000) != 0 || v < 100000000000 || v > 500000000000)
+        return "principal not one of the levels' amounts";
       break;
     case 5:
       if (!whole(v) || v < 1 || v > 10) return "year outside 1..10";
       break;
+    case 6:
+    case 7:
+      if (v < kRateMin || v > kRateMax || !decimals(v, 2)) return "rate not in 1..1000 with two decimals";
+      break;
+    case 8:
+      if (std::fabs(v) > kMoneyMax) return "yen out of range";
+      break;
     case 9:
-      if (!whole(v)) return "dollars not whole";
+      if (!whole(v) || std::fabs(v) > kMoneyMax) return "dollars not whole or out of range";
       break;
     case 10:
       if (!whole(v) || v < 0 || v > 5640 || std::fmod(v, 20) != 0) return "chart position not a multiple of 20 in 0..5640";
+      break;
+    case 11:
+      // 0 in a new game, else the height of the last TTS point drawn.
+      if (v < kChartH + 1000 - kRateMax * 20 || v > kChartH + 1000 - kRateMin * 20 || !decimals(v, 1))
+        return "chart height out of range";
+      break;
+    case 12:
+      if (!whole(v) || v < 0 || v > kMoneyMax) return "loan not a whole amount in range";
       break;
     case 13:
       if (!whole(v) || v < 0) return "contract count not a whole number of at least 0";
@@ -158,10 +149,11 @@ std::optional<std::string> encode(const SaveData& d) {
     }
     out += "\r\n";
   }
-  Converter to932("CP932", "UTF-8");
+  // CP932 rather than plain Shift-JIS: the game's texts use characters such as "－" that only
+  // the Windows code page maps.
   for (const std::string& entry : d.contracts) {
     std::string bytes;
-    if (!to932(entry, bytes) || bytes.find('\n') != std::string::npos) return std::nullopt;
+    if (!tocp932(entry, bytes) || bytes.find('\n') != std::string::npos) return std::nullopt;
     out += writetext(bytes);
     out += "\r\n";
   }
@@ -214,15 +206,18 @@ Decoded decode(std::string_view bytes) {
   if (count > static_cast<double>(available))
     return failure(kFixedLines + static_cast<int>(available) + 1, "the file ends before its last contract");
   const auto n = static_cast<std::size_t>(count);
-  Converter from932("UTF-8", "CP932");
   for (std::size_t i = 0; i < n; ++i) {
     std::string entry;
-    if (!from932(readtext(lines[kFixedLines + i]), entry))
+    if (!fromcp932(readtext(lines[kFixedLines + i]), entry))
       return failure(kFixedLines + static_cast<int>(i) + 1, "not CP932 text");
     d.contracts.push_back(std::move(entry));
   }
   // Lines after the last contract are not part of the game; they are ignored, as a reader
   // that stops after its count would.
+  // Whatever loads must save: a file near the size limit can grow when it is written again in
+  // the writer's form (CR LF, a space around each number), and a game that could never be saved
+  // again is no game to start.
+  if (!encode(d)) return failure(0, "too large to be saved again");
   Decoded r;
   r.data = std::move(d);
   return r;

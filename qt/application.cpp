@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QStyle>
 
+#include "core/version.h"
 #include "qt/japanese.h"
 
 namespace zenqt {
@@ -14,7 +15,7 @@ void setupApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("zenitron2"));
   QApplication::setOrganizationName(QStringLiteral("Zenitron"));
   QApplication::setOrganizationDomain(QStringLiteral("zenitron.github.io"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0.2"));
+  QApplication::setApplicationVersion(QStringLiteral(ZENITRON_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zenitron.Zenitron"));
   QIcon logo;
   if (QFile::exists(QStringLiteral(":/assets/logo.svg"))) logo = QIcon(QStringLiteral(":/assets/logo.svg"));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "qt/japanese.h"
+#include "qt/widgets.h"
 #include "qt/windowview.h"
 
 namespace zenqt {
@@ -108,12 +109,12 @@ std::uint64_t QtPlatform::clockMs() { return static_cast<std::uint64_t>(QDateTim
 
 int QtPlatform::screenwidth() {
   QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->availableGeometry().width() * 12 : Platform::screenwidth();
+  return s ? twips(s->availableGeometry().width()) : Platform::screenwidth();
 }
 
 int QtPlatform::screenheight() {
   QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->availableGeometry().height() * 12 : Platform::screenheight();
+  return s ? twips(s->availableGeometry().height()) : Platform::screenheight();
 }
 
 void QtPlatform::log(std::string_view line) {
@@ -270,7 +271,7 @@ void QtPlatform::timerchanged(zen::Window& w, zen::Control& t) { followTimer(w, 
 // enabled again) starts its count afresh.
 void QtPlatform::followTimer(zen::Window& w, zen::Control& t) {
   if (quitting_) return;
-  bool run = t.enabled && t.interval > 0;
+  bool run = t.running();
   auto it = timers_.find(&t);
   if (!run) {
     if (it != timers_.end()) {
@@ -305,27 +306,29 @@ void QtPlatform::dropTimer(const zen::Control& t) {
 void QtPlatform::fired(const zen::Control* key) {
   auto it = timers_.find(key);
   if (it == timers_.end() || !game_ || quitting_) return;
-  zen::Window& w = *it->second.window;
-  zen::Control& t = *it->second.control;
-  if (game_->timerrefusal(t) != zen::Refusal::None) return;
-  game_->fire(w, t);
+  game_->fire(*it->second.window, *it->second.control);
 }
 
+// What the player does reaches the game as it is: whether it can happen is the game's answer,
+// and a refused action simply does nothing.
 void QtPlatform::click(zen::Window& w, zen::Control& c) {
-  if (!game_ || quitting_) return;
-  if (game_->refusal(w, c) != zen::Refusal::None) return;
-  game_->click(w, c);
+  if (game_ && !quitting_) game_->click(w, c);
 }
 
 void QtPlatform::scroll(zen::Window& w, zen::Control& c, int value) {
-  if (!game_ || quitting_) return;
-  if (game_->refusal(w, c) != zen::Refusal::None) return;
-  game_->scroll(w, c, value);
+  if (game_ && !quitting_) game_->scroll(w, c, value);
 }
 
 void QtPlatform::closebox(zen::Window& w) {
-  if (!game_ || quitting_ || !w.loaded || !w.visible || !w.enabled) return;
-  game_->closebox(w);
+  if (game_ && !quitting_) game_->closebox(w);
+}
+
+void QtPlatform::moved(zen::Window& w, int left, int top) {
+  if (game_ && !quitting_) game_->moved(w, left, top);
+}
+
+void QtPlatform::statechanged(zen::Window& w, zen::WinState state) {
+  if (game_ && !quitting_) game_->statechanged(w, state);
 }
 
 void QtPlatform::sync() {

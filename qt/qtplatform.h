@@ -48,6 +48,8 @@ class QtPlatform : public QObject, public zen::Platform {
   void click(zen::Window& w, zen::Control& c);
   void scroll(zen::Window& w, zen::Control& c, int value);
   void closebox(zen::Window& w);
+  void moved(zen::Window& w, int left, int top);
+  void statechanged(zen::Window& w, zen::WinState state);
 
   bool quitting() const { return quitting_; }
   WindowView* view(const zen::Window& w) const;

@@ -12,7 +12,7 @@
 
 namespace zenqt {
 
-int px(double twips) { return static_cast<int>(std::lround(twips / 12.0)); }
+int px(double twips) { return static_cast<int>(std::lround(twips / zen::kTwipsPerPixel)); }
 
 QColor toColor(std::uint32_t bgr) {
   if (bgr & 0xFF000000u) return {};  // kDefault, or a system colour: the toolkit's own
@@ -39,13 +39,6 @@ QPen layoutPen(const QColor& color, qreal dpr) {
   return pen;
 }
 
-// A press and a release inside the widget make a click, as a button's do.
-bool releasedInside(QWidget* w, QMouseEvent* e, bool& pressed) {
-  bool click = pressed && e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
-  pressed = false;
-  return click;
-}
-
 void drawSunken(QPainter& p, const QRect& r) {
   const QPalette& pal = QApplication::palette();
   p.setPen(pal.color(QPalette::Dark));
@@ -58,7 +51,25 @@ void drawSunken(QPainter& p, const QRect& r) {
 
 }  // namespace
 
-void ClickLabel::fit() {
+Clicks::Clicks(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+
+bool Clicks::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress) {
+    pressed_ = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+    return true;  // taken, so the release comes here too
+  }
+  if (e->type() == QEvent::MouseButtonRelease) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    bool inside = static_cast<QWidget*>(o)->rect().contains(m->position().toPoint());
+    bool click = pressed_ && m->button() == Qt::LeftButton && inside;
+    pressed_ = false;
+    if (click) emit clicked();
+    return true;
+  }
+  return false;
+}
+
+void GameLabel::fit() {
   QFont f = font();
   f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
   QFontMetricsF fm(f);
@@ -78,16 +89,6 @@ void ClickLabel::fit() {
   }
 }
 
-void ClickLabel::mousePressEvent(QMouseEvent* e) {
-  pressed_ = e->button() == Qt::LeftButton;
-  e->accept();
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
-  if (releasedInside(this, e, pressed_)) emit clicked();
-  e->accept();
-}
-
 void ImageBox::set(const std::string& picture, bool stretch, bool border) {
   if (picture == picture_ && stretch == stretch_ && border == border_) return;
   picture_ = picture;
@@ -101,16 +102,6 @@ void ImageBox::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   drawPicture(p, picture_, QRectF(rect()), stretch_);
   if (border_) drawSunken(p, rect().adjusted(0, 0, -1, -1));
-}
-
-void ClickBox::mousePressEvent(QMouseEvent* e) {
-  pressed_ = e->button() == Qt::LeftButton;
-  e->accept();
-}
-
-void ClickBox::mouseReleaseEvent(QMouseEvent* e) {
-  if (releasedInside(this, e, pressed_)) emit clicked();
-  e->accept();
 }
 
 void PictureBox::apply(const zen::Control& c) {

@@ -14,8 +14,9 @@
 
 namespace zenqt {
 
-// Twips to device-independent pixels: the windows were laid out at 12 twips a pixel.
+// Twips to device-independent pixels and back, at the scale the windows were laid out at.
 int px(double twips);
+inline int twips(int pixels) { return pixels * zen::kTwipsPerPixel; }
 
 // A colour of the windows (&H00BBGGRR); invalid for kDefault and the system colours.
 QColor toColor(std::uint32_t bgr);
@@ -23,9 +24,23 @@ QColor toColor(std::uint32_t bgr);
 // The standard 16-colour palette of the picture boxes.
 QColor paletteColor(int index);
 
-// A label that reports a click, as the game's labels can have one.
-class ClickLabel : public QLabel {
+// Makes a widget that has no click of its own (a label, an image, a picture box) report one, as
+// the game's controls of those kinds can have one: a press and a release inside it, as a
+// button's. It lives as long as the widget.
+class Clicks : public QObject {
   Q_OBJECT
+ public:
+  explicit Clicks(QWidget* w);
+ signals:
+  void clicked();
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+ private:
+  bool pressed_ = false;
+};
+
+// A label of the game.
+class GameLabel : public QLabel {
  public:
   using QLabel::QLabel;
   // Lays the text out for the box: a box of one line keeps its text on that line, drawn a
@@ -33,34 +48,13 @@ class ClickLabel : public QLabel {
   // its text at the box's width, as the classic labels did. Call after the text, the font or
   // the size changed.
   void fit();
- signals:
-  void clicked();
- protected:
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
- private:
-  bool pressed_ = false;
-};
-
-// A plain widget that reports a click: a press and a release inside it, as a button's.
-class ClickBox : public QWidget {
-  Q_OBJECT
- public:
-  using QWidget::QWidget;
- signals:
-  void clicked();
- protected:
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
- private:
-  bool pressed_ = false;
 };
 
 // An image control: a picture by name, at its own size or stretched to the control.
-class ImageBox : public ClickBox {
+class ImageBox : public QWidget {
   Q_OBJECT
  public:
-  explicit ImageBox(QWidget* parent) : ClickBox(parent) {}
+  explicit ImageBox(QWidget* parent) : QWidget(parent) {}
   void set(const std::string& picture, bool stretch, bool border);
   const std::string& pictureName() const { return picture_; }
  protected:
@@ -73,10 +67,10 @@ class ImageBox : public ClickBox {
 // A picture box: its background, its picture and its drawing list kept in a backing image, so
 // covering the window loses nothing. Only the operations added since the last update are drawn;
 // a clear or a shorter list starts afresh.
-class PictureBox : public ClickBox {
+class PictureBox : public QWidget {
   Q_OBJECT
  public:
-  explicit PictureBox(QWidget* parent) : ClickBox(parent) {}
+  explicit PictureBox(QWidget* parent) : QWidget(parent) {}
   void apply(const zen::Control& c);
   void forget() { control_ = nullptr; }  // the control is gone; keep what is drawn
   const QPixmap& backing() const { return backing_; }

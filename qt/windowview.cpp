@@ -114,10 +114,10 @@ QWidget* WindowView::create(Control& c, QWidget* parent) {
   Control* cp = &c;
   switch (c.kind) {
     case Kind::Label: {
-      auto* l = new ClickLabel(parent);
+      auto* l = new GameLabel(parent);
       l->setTextFormat(Qt::PlainText);
       l->setIndent(0);  // the text starts at the border, not half an "x" inside it
-      connect(l, &ClickLabel::clicked, this, [this, cp] { click(cp); });
+      connect(new Clicks(l), &Clicks::clicked, this, [this, cp] { click(cp); });
       return l;
     }
     case Kind::Button: {
@@ -147,12 +147,12 @@ QWidget* WindowView::create(Control& c, QWidget* parent) {
     }
     case Kind::Image: {
       auto* i = new ImageBox(parent);
-      connect(i, &ImageBox::clicked, this, [this, cp] { click(cp); });
+      connect(new Clicks(i), &Clicks::clicked, this, [this, cp] { click(cp); });
       return i;
     }
     case Kind::Picture: {
       auto* p = new PictureBox(parent);
-      connect(p, &PictureBox::clicked, this, [this, cp] { click(cp); });
+      connect(new Clicks(p), &Clicks::clicked, this, [this, cp] { click(cp); });
       return p;
     }
     case Kind::Shape:
@@ -568,7 +568,7 @@ void WindowView::applyControl(Item& it) {
 
   switch (c.kind) {
     case Kind::Label: {
-      auto* l = static_cast<ClickLabel*>(w);
+      auto* l = static_cast<GameLabel*>(w);
       if (caption) l->setText(uiText(c.caption));
       if (first || c.align != a.align) l->setAlignment(alignment(c.align));
       if (first || c.border != a.border) {
@@ -776,17 +776,19 @@ void WindowView::changeEvent(QEvent* e) {
     zen::WinState s = (st & Qt::WindowMinimized)   ? zen::WinState::Minimized
                       : (st & Qt::WindowMaximized) ? zen::WinState::Maximized
                                                    : zen::WinState::Normal;
-    w_.windowstate = s;
-    wa_.state = s;
+    port_.statechanged(w_, s);
+    wa_.state = w_.windowstate;
   }
   QWidget::changeEvent(e);
 }
 
 void WindowView::moveEvent(QMoveEvent* e) {
   // The player moved the window: the game places its dialogs by the main window's position.
-  if (!retired_ && !applying_ && isVisible() && e->spontaneous()) {
-    if (px(w_.left) != x()) w_.left = wa_.left = x() * 12;
-    if (px(w_.top) != y()) w_.top = wa_.top = y() * 12;
+  // A coordinate that is still the same pixel keeps its twips.
+  if (!retired_ && !applying_ && isVisible() && e->spontaneous() && (px(w_.left) != x() || px(w_.top) != y())) {
+    port_.moved(w_, px(w_.left) != x() ? twips(x()) : w_.left, px(w_.top) != y() ? twips(y()) : w_.top);
+    wa_.left = w_.left;
+    wa_.top = w_.top;
   }
   QWidget::moveEvent(e);
 }

@@ -33,26 +33,23 @@ std::uint64_t gameseed(std::uint64_t s, std::uint64_t i) { return Rng::mix(Rng::
 
 namespace {
 
-// The first message of each ending names it.
-bool endingof(std::string_view text, Outcome& o) {
-  if (text == "6000億円達成おめでとうございます。") o = Outcome::Goal;
-  else if (text == "破産です。出直しでください。") o = Outcome::Bankrupt;
-  else if (text == "お客様のチェックが入りました") o = Outcome::Customers;
-  else if (text == "規定の運用益を得ることができませんでした。") o = Outcome::Profit;
-  else if (text == "１０年が経過しました。ご苦労様です。") o = Outcome::TenYears;
-  else return false;
-  return true;
+Outcome outcomeof(GameEnd e) {
+  switch (e) {
+    case GameEnd::Goal: return Outcome::Goal;
+    case GameEnd::Bankrupt: return Outcome::Bankrupt;
+    case GameEnd::Customers: return Outcome::Customers;
+    case GameEnd::Profit: return Outcome::Profit;
+    case GameEnd::TenYears: return Outcome::TenYears;
+    case GameEnd::None: break;
+  }
+  return Outcome::Unfinished;
 }
 
 // Clicks through whatever ending window is open, as a player would, up to Quit.
 void clickthrough(Driver& d) {
   Game& g = d.game;
-  if (g.ending.loaded && g.ending.visible) {
-    d.click("ending.Command1");
-    return;
-  }
-  for (Window* w : {static_cast<Window*>(&g.end6000), static_cast<Window*>(&g.end10nen), static_cast<Window*>(&g.kubi)}) {
-    if (!w->loaded || !w->visible) continue;
+  for (Window* w : {static_cast<Window*>(&g.ending), static_cast<Window*>(&g.end6000),
+                    static_cast<Window*>(&g.end10nen), static_cast<Window*>(&g.kubi)}) {
     Control* b = w->find("Command1");
     if (b && g.refusal(*w, *b) == Refusal::None) {
       d.click(w->name + ".Command1");
@@ -69,23 +66,32 @@ GameResult playgame(const PlayOptions& o) {
   return playgame(o, *player);
 }
 
-GameResult playgame(const PlayOptions& o, Player& player) {
-  Driver d(o.transcript, Rng::mix(o.seed) % 86400000ULL);
+void preparegame(Driver& d, const PlayOptions& o) {
+  d.port.now = Rng::mix(o.seed) % 86400000ULL;
   d.game.rng.setSalt(Rng::mix(o.seed ^ 0x5A454E49ULL));
+  d.game.constants = o.constants;
+}
+
+GameResult playgame(const PlayOptions& o, Player& player) {
+  Driver d(o.transcript);
+  preparegame(d, o);
+  if (o.script) d.port.onaction = [&](const std::string& line) { *o.script << line << "\n"; };
   GameResult r;
   bool over = false;
   d.port.chooser = [&](std::string_view t, std::string_view x, Buttons b) { return player.answer(t, x, b); };
-  d.port.onmsgbox = [&](std::string_view, std::string_view text, Answer) {
-    Outcome oc;
-    if (over || !endingof(text, oc)) return;
-    over = true;
-    r.outcome = oc;
-    r.year = std::min(d.game.s.year, 10);
-    r.endtick = r.ticks + 1;  // the ending fires inside a tick, counted once it returns
-  };
+  FeelRecorder feel(r.feel);
   d.port.afterfire = [&](const std::string& key) {
+    if (key == "Form1.Timer2") feel.afternews(d.game);
     if (key != "Form1.Timer1") return;
     ++r.ticks;
+    feel.aftertick(d.game);
+    // Every ending fires inside a tick.
+    if (!over && d.game.gameend != GameEnd::None) {
+      over = true;
+      r.outcome = outcomeof(d.game.gameend);
+      r.year = d.game.gameendyear;
+      r.endtick = r.ticks;
+    }
     if (o.check) o.check(d, r, true);
   };
 
@@ -110,17 +116,21 @@ GameResult playgame(const PlayOptions& o, Player& player) {
       clickthrough(d);
     }
     if (d.game.ended) break;
-    d.wait(static_cast<std::uint64_t>(std::clamp(d.game.s.tickinterval, 100, 2000)));
+    const int step = std::clamp(d.game.s.tickinterval, 100, 2000);
+    if (o.script) *o.script << "wait " << step << "\n";
+    d.wait(static_cast<std::uint64_t>(step));
   }
   const GameState& s = d.game.s;
   r.total = Int(s.dollarheld * s.ttbrate) + s.yenheld;
   if (!over) r.year = std::min(s.year, 10);
+  feel.finish();
   if (o.check) o.check(d, r, false);
   return r;
 }
 
 std::vector<StudyCell> runstudy(const std::vector<int>& levels, const std::vector<std::string>& strats,
-                                std::uint64_t n, std::uint64_t seed, unsigned threads) {
+                                std::uint64_t n, std::uint64_t seed, unsigned threads,
+                                const Constants& constants) {
   std::vector<StudyCell> cells;
   for (int l : levels)
     for (const std::string& st : strats) cells.push_back({l, st, std::vector<GameResult>(n)});
@@ -135,6 +145,7 @@ std::vector<StudyCell> runstudy(const std::vector<int>& levels, const std::vecto
       o.level = c.level;
       o.strategy = c.strategy;
       o.seed = gameseed(seed, i);
+      o.constants = constants;
       c.games[i] = playgame(o);  // each game owns its slot: nothing else is shared
     }
   };

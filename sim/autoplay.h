@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/balance.h"
 #include "sim/driver.h"
 
 namespace zen::sim {
@@ -23,6 +24,7 @@ struct GameResult {
   int year = 0;            // the game year in which it ended (1..10)
   std::uint64_t ticks = 0; // market ticks played
   std::uint64_t endtick = 0;  // the tick in which the ending fired; no tick may follow it
+  GameFeel feel;              // the market as the game saw it
 };
 
 // A player acts only as a script can: clicks, scrolls and answers to message boxes, reading
@@ -36,9 +38,12 @@ class Player {
   virtual Answer answer(std::string_view title, std::string_view text, Buttons b);
 };
 
-const std::vector<std::string>& strategies();  // idle, random, forward, trend
+const std::vector<std::string>& strategies();  // idle, random, forward, trend, expert
+// The expert with one mechanism left out each: expert-nopush, expert-noforward, ...
+const std::vector<std::string>& expertvariants();
 // The player of a strategy, with its own random generator seeded by `seed`; null if unknown.
 std::unique_ptr<Player> makeplayer(std::string_view strategy, std::uint64_t seed);
+std::unique_ptr<Player> makeexpert(std::string_view name);  // "expert" or one of its variants
 
 // The seed of game i of a run with seed s: any single game can be replayed from it.
 std::uint64_t gameseed(std::uint64_t s, std::uint64_t i);
@@ -52,7 +57,14 @@ struct PlayOptions {
   // the monkey test checks its invariants here.
   std::function<void(Driver&, const GameResult&, bool aftertick)> check;
   bool keepclicking = false;            // the random player goes on clicking after an ending
+  Constants constants;                  // the market constants the game plays with
+  // The player's part of the game as a driver script: its clicks and scrolls, with the waits
+  // between them. Run by a driver prepared for the same game, it plays the game again.
+  std::ostream* script = nullptr;
 };
+
+// Gives a driver the clock, the generator and the constants of game o, before it starts.
+void preparegame(Driver& d, const PlayOptions& o);
 
 // Plays one whole game from "新規ゲーム" to the end of the program, with the player of
 // o.strategy, or with the given player.
@@ -68,7 +80,8 @@ struct StudyCell {
 
 // Plays n games for each level and strategy on `threads` threads (0: all cores).
 std::vector<StudyCell> runstudy(const std::vector<int>& levels, const std::vector<std::string>& strategies,
-                                std::uint64_t n, std::uint64_t seed, unsigned threads);
+                                std::uint64_t n, std::uint64_t seed, unsigned threads,
+                                const Constants& constants = {});
 
 // The outcome table, aligned for a terminal; and the same as CSV.
 void report(std::ostream& out, const std::vector<StudyCell>& cells);

@@ -2,6 +2,7 @@
 #include "sim/driver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -66,6 +67,36 @@ bool parseint(const std::string& s, long long& v) {
 
 std::string boolean(bool b) { return b ? "true" : "false"; }
 
+// The values a script may give a field: what the field can hold in play, so that no `set`
+// takes the game where its arithmetic breaks (a frame index of -1, a year that overflows when
+// it is counted on, a level too large for its integer). Whole-number fields take the floor of
+// the value, as they always have; any other field takes any finite number.
+struct Limits {
+  double lo, hi;
+  bool whole = true;
+};
+constexpr int kMaxContracts = 1000000;  // far beyond any game, and far below int's end
+const Limits* limits(std::string_view field) {
+  static const std::map<std::string_view, Limits> table = {
+      {"trend", {-1, 1}},          {"tipmode", {0, 2}},       {"level", {0, 4}},
+      {"levelchoice", {0, 4}},     {"year", {0, 11}},         {"chartx", {0, 5640, false}},
+      {"contractcount", {0, kMaxContracts}},                  {"curmonth", {0, 12}},
+      {"newscount", {0, 10}},      {"tickinterval", {100, 2000}},
+      {"fwdresultshow", {0, 2}},   {"yearendshow", {0, 1}},   {"totalgraph", {0, 1}},
+      {"fwdside", {0, 1}},         {"kubiframe", {0, 4}},
+  };
+  auto it = table.find(field);
+  return it == table.end() ? nullptr : &it->second;
+}
+
+// A control array's index: 0 up to int's largest, so that no index wraps onto another.
+constexpr long long kMaxIndex = std::numeric_limits<int>::max();
+
+// The longest `wait`, as `tick` and `fire` are capped: about 28 hours of game clock, a dozen
+// ten-year games at the slowest speed. A timer that fires for ever (the dismissal's animation
+// clock) must not keep a wait going for ever.
+constexpr long long kMaxWait = 100000000;
+
 }  // namespace
 
 std::string quoted(std::string_view text) {
@@ -110,7 +141,7 @@ void SimPlatform::hidden(Window& w) {
 
 void SimPlatform::timerchanged(Window& w, Control& t) {
   std::string key = timerkey(w, t);
-  if (t.enabled && t.interval > 0)
+  if (t.running())
     due[key] = now + static_cast<std::uint64_t>(t.interval);
   else
     due.erase(key);
@@ -148,7 +179,7 @@ void Driver::wait(std::uint64_t ms) {
     const auto dot = k.find('.');
     Window* w = game.window(k.substr(0, dot));
     Control* t = w ? w->find(k.substr(dot + 1)) : nullptr;
-    if (!t || !t->enabled || t->interval <= 0) {
+    if (!t || game.timerrefusal(*t) != Refusal::None) {
       port.due.erase(key);
       continue;
     }
@@ -191,7 +222,7 @@ std::pair<Window*, Control*> Driver::target(const std::string& text) {
   int index = -1;
   if (auto p = name.find('('); p != std::string::npos) {
     long long v;
-    if (name.back() != ')' || !parseint(name.substr(p + 1, name.size() - p - 2), v))
+    if (name.back() != ')' || !parseint(name.substr(p + 1, name.size() - p - 2), v) || v < 0 || v > kMaxIndex)
       throw ScriptError("bad index: " + text);
     index = static_cast<int>(v);
     name = name.substr(0, p);
@@ -207,43 +238,39 @@ std::pair<Window*, Control*> Driver::target(const std::string& text) {
   return {w, c};
 }
 
+bool Driver::refused(const std::string& text, Refusal r) {
+  if (r != Refusal::None && out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
+  return r != Refusal::None;
+}
+
 bool Driver::click(const std::string& text) {
+  if (port.onaction) port.onaction("click " + text);
   auto [w, c] = target(text);
   if (c->kind == Kind::HScroll || c->kind == Kind::Timer) throw ScriptError("cannot click " + text);
-  Refusal r = game.refusal(*w, *c);
-  if (r != Refusal::None) {
-    if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
-    return false;
-  }
-  game.click(*w, *c);
-  return true;
+  return !refused(text, game.click(*w, *c));
 }
 
 bool Driver::scroll(const std::string& text, int value) {
+  if (port.onaction) port.onaction("scroll " + text + " " + std::to_string(value));
   auto [w, c] = target(text);
   if (c->kind != Kind::HScroll) throw ScriptError("not a scroll bar: " + text);
-  Refusal r = game.refusal(*w, *c);
-  if (r != Refusal::None) {
-    if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
-    return false;
-  }
-  game.scroll(*w, *c, value);
-  return true;
+  return !refused(text, game.scroll(*w, *c, value));
 }
 
 bool Driver::fire(const std::string& text, int times) {
   auto [w, c] = target(text);
   if (c->kind != Kind::Timer) throw ScriptError("not a timer: " + text);
   for (int i = 0; i < times && !game.ended; ++i) {
-    Refusal r = game.timerrefusal(*c);
-    if (r != Refusal::None) {
-      if (out_) *out_ << "refused " << text << ": " << refusaltext(r) << "\n";
-      return false;
-    }
-    game.fire(*w, *c);
+    if (refused(text, game.fire(*w, *c))) return false;
     if (port.afterfire) port.afterfire(w->name + "." + c->name);
   }
   return true;
+}
+
+bool Driver::close(const std::string& win) {
+  Window* w = game.window(win);
+  if (!w) throw ScriptError("unknown window: " + win);
+  return !refused(win, game.closebox(*w));
 }
 
 std::string Driver::property(Window& w, Control* c, const std::string& prop) {
@@ -386,7 +413,7 @@ void Driver::command(const std::vector<std::string>& w) {
   } else if (cmd == "wait") {
     need(2);
     long long ms;
-    if (!parseint(w[1], ms) || ms < 0) throw ScriptError("bad time: " + w[1]);
+    if (!parseint(w[1], ms) || ms < 0 || ms > kMaxWait) throw ScriptError("bad time: " + w[1]);
     wait(static_cast<std::uint64_t>(ms));
   } else if (cmd == "fire") {
     if (w.size() < 2) throw ScriptError("fire takes a timer");
@@ -399,33 +426,33 @@ void Driver::command(const std::vector<std::string>& w) {
   } else if (cmd == "set") {
     need(3);
     double v;
-    if (!parsenum(w[2], v)) throw ScriptError("not a number: " + w[2]);
-    if (!setfield(game.s, w[1], v)) throw ScriptError("unknown field: " + w[1]);
+    if (!parsenum(w[2], v) || !std::isfinite(v)) throw ScriptError("not a number: " + w[2]);
+    double was;
+    if (!getfield(game.s, w[1], was)) throw ScriptError("unknown field: " + w[1]);
+    if (const Limits* l = limits(w[1])) {
+      const double x = l->whole ? std::floor(v) : v;
+      if (x < l->lo || x > l->hi) throw ScriptError("out of range for " + w[1] + ": " + w[2]);
+    }
+    setfield(game.s, w[1], v);
   } else if (cmd == "addcontract") {
     need(2);
-    game.contracts().push_back(w[1]);
-    game.s.contractcount += 1;
+    if (game.s.contractcount >= kMaxContracts) throw ScriptError("too many contracts");
+    // The count goes up by one, as the script language has it, even where a `set` has made it
+    // differ from the list; anything the game does with the list sets the count from it again.
+    const int count = game.s.contractcount;
+    game.addcontract(contractof(w[1]));
+    game.s.contractcount = count + 1;
   } else if (cmd == "close") {
     // The title-bar close button (an extension of the script language).
     need(2);
-    Window* win = game.window(w[1]);
-    if (!win) throw ScriptError("unknown window: " + w[1]);
-    if (!win->loaded || !win->visible) {
-      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowNotShown) << "\n";
-    } else if (!win->enabled) {
-      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::WindowDisabled) << "\n";
-    } else if (!win->controlbox || !win->titlebar) {
-      if (out_) *out_ << "refused " << w[1] << ": " << refusaltext(Refusal::Disabled) << "\n";
-    } else {
-      game.closebox(*win);
-    }
+    close(w[1]);
   } else if (cmd == "windowstate") {
     need(3);
     Window* win = game.window(w[1]);
     if (!win) throw ScriptError("unknown window: " + w[1]);
-    if (w[2] == "normal") win->windowstate = WinState::Normal;
-    else if (w[2] == "minimized") win->windowstate = WinState::Minimized;
-    else if (w[2] == "maximized") win->windowstate = WinState::Maximized;
+    if (w[2] == "normal") game.statechanged(*win, WinState::Normal);
+    else if (w[2] == "minimized") game.statechanged(*win, WinState::Minimized);
+    else if (w[2] == "maximized") game.statechanged(*win, WinState::Maximized);
     else throw ScriptError("unknown window state: " + w[2]);
   } else if (cmd == "get") {
     need(2);
@@ -443,11 +470,11 @@ void Driver::command(const std::vector<std::string>& w) {
 
 int Driver::run(std::istream& in, std::ostream& err) {
   std::string line;
-  int lineno = 0;
+  std::uint64_t lineno = 0;
   try {
     start();
   } catch (const ScriptError& e) {
-    err << "error 0: " << e.what() << "\n";
+    err << "error 0: " << e.text << "\n";
     return 1;
   }
   while (!game.ended && std::getline(in, line)) {
@@ -457,6 +484,10 @@ int Driver::run(std::istream& in, std::ostream& err) {
     try {
       command(words(line));
     } catch (const ScriptError& e) {
+      out_->flush();
+      err << "error " << lineno << ": " << e.text << "\n";
+      return 1;
+    } catch (const std::exception& e) {  // the machine's limits (memory), not the script's
       out_->flush();
       err << "error " << lineno << ": " << e.what() << "\n";
       return 1;

@@ -15,9 +15,11 @@
 
 namespace zen::sim {
 
-// A fault in the script: reported as "error LINE: WHAT" and exit status 1.
+// A fault in the script: reported as "error LINE: WHAT" and exit status 1. The text is kept
+// whole: a script's word may hold any byte, NUL included, and is quoted back as it is.
 struct ScriptError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit ScriptError(const std::string& what) : std::runtime_error(what), text(what) {}
+  std::string text;
 };
 
 // The driver's platform: answers from a queue, a virtual clock, and the transcript.
@@ -48,6 +50,8 @@ class SimPlatform : public Platform {
   std::function<void(std::string_view title, std::string_view text, Answer)> onmsgbox;
   // Called after every timer event the driver raises, with the timer's "window.timer" name.
   std::function<void(const std::string& timer)> afterfire;
+  // Called for every click and scroll asked of the driver, refused or not, as its script line.
+  std::function<void(const std::string& line)> onaction;
 };
 
 class Driver {
@@ -72,16 +76,19 @@ class Driver {
 
   // Parses "WIN.CTRL" or "WIN.CTRL(i)" into its window and control; throws ScriptError.
   std::pair<Window*, Control*> target(const std::string& text);
-  // The click, scroll and timer events a player or the clock can make; each prints
-  // "refused ..." and returns false when it cannot happen.
+  // The player's clicks, scrolls and closes and the clock's timer events, as the game takes
+  // them; each prints "refused TARGET: REASON" with the game's answer and returns false when it
+  // could not happen.
   bool click(const std::string& text);
   bool scroll(const std::string& text, int value);
   bool fire(const std::string& text, int times = 1);
+  bool close(const std::string& window);
 
  private:
   void get(const std::string& text);
   std::string property(Window& w, Control* c, const std::string& prop);
   void chart(int last);
+  bool refused(const std::string& text, Refusal r);  // prints the refusal, if any
   std::ostream* out_;
 };
 

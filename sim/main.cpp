@@ -1,14 +1,21 @@
 // zenitron-sim: runs the game headless from a script and prints its transcript; or plays many
 // whole games by itself (--autoplay) and reports how they end.
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
 
 #include "persist/posixstorage.h"
 #include "sim/autoplay.h"
+#include "sim/balance.h"
 #include "sim/driver.h"
 
 namespace {
@@ -16,7 +23,9 @@ namespace {
 void usage(std::ostream& o) {
   o << "usage: zenitron-sim [SCRIPT]\n"
        "       zenitron-sim --autoplay N [--level 0..4|all] [--strategy NAME|all] [--seed S]\n"
-       "                    [--threads T] [--csv FILE] [--replay I]\n"
+       "                    [--threads T] [--constants A,B,C,D,E] [--csv FILE] [--feel]\n"
+       "                    [--feel-csv FILE] [--goals] [--replay I]\n"
+       "       zenitron-sim --search N --grid A/B/C/D/E [--seed S] [--threads T]\n"
        "\n"
        "Runs the game without a display: reads the script (or standard input) and writes\n"
        "the transcript to standard output. The save file is read and written in the\n"
@@ -24,50 +33,141 @@ void usage(std::ostream& o) {
        "\n"
        "--autoplay N   plays N whole games for each level and strategy, from 新規ゲーム to\n"
        "               their ending, and prints the share of each ending, the 10th, 50th and\n"
-       "               90th percentiles of the final total (in 億円) and of the year it ended.\n"
+       "               90th percentiles of the final total (in 億円) and of the year it ended;\n"
+       "               at most 10,000,000 games in all.\n"
        "--level L      the level index, 0 (レベル１) to 4 (レベル５), or all (default 0)\n"
-       "--strategy S   idle, random, forward, trend, or all (default idle)\n"
+       "--strategy S   idle, random, forward, trend, expert, all (these five), the expert\n"
+       "               leaving mechanisms out (expert-nopush, -noforward, -noloans, -nospot,\n"
+       "               -nolock, -notips, which combine: expert-nopush-notips), or several\n"
+       "               names joined by commas (default idle)\n"
        "--seed S       the run's seed (default 1); game i plays from a seed made of S and i\n"
-       "--threads T    threads to use (default: all cores)\n"
+       "--threads T    threads to use, 1 to 1024 (default: all cores)\n"
+       "--constants A,B,C,D,E\n"
+       "               plays with these market constants K_a..K_e instead of the game's own\n"
        "--csv FILE     also writes the table as CSV\n"
+       "--feel         also prints the market's feel per game year: the range of TTS, the\n"
+       "               runs of ticks in one direction, the share of ticks inside 80-120, the\n"
+       "               largest jump between two ticks and the news of each kind (p10/median/p90)\n"
+       "--feel-csv FILE  writes the feel table as CSV\n"
+       "--goals        also says which goals of the balance study the run meets (it needs all\n"
+       "               five levels of idle, random, forward, trend and expert)\n"
        "--replay I     plays only game I (one level, one strategy) and prints its transcript\n"
+       "--search N     plays N games a level for idle, random, forward, trend and expert with\n"
+       "               every set of constants of the grid, one line a set: win shares, the\n"
+       "               market's feel and the goals missed\n"
+       "--grid SPEC    the constants to search, K_a/K_b/K_c/K_d/K_e, each a list of values and\n"
+       "               ranges: 1-2/3,6,9/5-15/9/7; sets the rules cannot work with are left out\n"
        "\n"
        "Exit status: 0 at the end of the script or of the program, 1 on a script error,\n"
        "2 on a usage error.\n";
 }
 
-bool number(const char* s, unsigned long long& v) {
-  if (!s || !*s) return false;
+// A whole number of at most `most`, digits only.
+bool number(const char* s, unsigned long long& v, unsigned long long most = ~0ULL) {
+  if (!s || *s < '0' || *s > '9') return false;
   char* end = nullptr;
+  errno = 0;
   v = std::strtoull(s, &end, 10);
-  return *end == '\0' && s[0] != '-';
+  return *end == '\0' && errno != ERANGE && v <= most;
 }
 
+// The results of every game are kept until the report (a few dozen bytes each), and every
+// thread is a real one: beyond these a run would exhaust the machine rather than finish.
+constexpr unsigned long long kMaxGames = 10000000;  // in all, over every level and strategy
+constexpr unsigned long long kMaxThreads = 1024;
+
+
+// NAME[,NAME...]: every name a strategy.
+bool strategylist(const std::string& text, std::vector<std::string>& out) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t comma = std::min(text.find(',', at), text.size());
+    std::string name = text.substr(at, comma - at);
+    if (!zen::sim::makeplayer(name, 0)) return false;
+    names.push_back(name);
+    at = comma + 1;
+  }
+  out = names;
+  return true;
+}
+
+// K_a,K_b,K_c,K_d,K_e: positive whole numbers that the rules can work with.
+bool constantslist(const std::string& text, zen::Constants& out) {
+  int v[5];
+  char tail;
+  if (std::sscanf(text.c_str(), "%d,%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &v[4], &tail) != 5) return false;
+  zen::Constants k{v[0], v[1], v[2], v[3], v[4]};
+  if (!zen::validconstants(k)) return false;
+  out = k;
+  return true;
+}
+
+bool writefile(const std::string& path, const std::function<void(std::ostream&)>& write) {
+  if (path.empty()) return true;
+  std::ofstream f(path);
+  write(f);
+  if (!f) std::cerr << "zenitron-sim: cannot write " << path << "\n";
+  return static_cast<bool>(f);
+}
+
+// --autoplay and --search share their options.
 int autoplay(int argc, char** argv) {
   unsigned long long n = 0, seed = 1, threads = 0, replay = 0;
-  bool replaying = false;
+  bool replaying = false, searching = false, showfeel = false, showgoals = false;
   std::vector<int> levels{0};
   std::vector<std::string> strats{"idle"};
-  std::string csv;
-  for (int i = 1; i < argc; ++i) {
+  std::string csv, feelcsv, grid;
+  zen::Constants constants;
+  for (int i = 1; i < argc;) {
     std::string a = argv[i];
+    // Switches without a value.
+    if (a == "--feel") {
+      showfeel = true;
+      ++i;
+      continue;
+    }
+    if (a == "--goals") {
+      showgoals = true;
+      ++i;
+      continue;
+    }
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     unsigned long long x;
+    bool ok = true;
     if (a == "--autoplay" && number(v, x)) n = x;
+    else if (a == "--search" && number(v, x)) n = x, searching = true;
     else if (a == "--seed" && number(v, x)) seed = x;
-    else if (a == "--threads" && number(v, x)) threads = x;
+    else if (a == "--threads" && number(v, x, kMaxThreads)) threads = x;
     else if (a == "--replay" && number(v, x)) replay = x, replaying = true;
     else if (a == "--csv" && v) csv = v;
+    else if (a == "--feel-csv" && v) feelcsv = v;
+    else if (a == "--grid" && v) grid = v;
     else if (a == "--level" && v && std::string(v) == "all") levels = {0, 1, 2, 3, 4};
     else if (a == "--level" && number(v, x) && x <= 4) levels = {static_cast<int>(x)};
     else if (a == "--strategy" && v && std::string(v) == "all") strats = zen::sim::strategies();
-    else if (a == "--strategy" && v && zen::sim::makeplayer(v, 0)) strats = {v};
-    else {
+    else if (a == "--strategy" && v) ok = strategylist(v, strats);
+    else if (a == "--constants" && v) ok = constantslist(v, constants);
+    else ok = false;
+    if (!ok) {
       std::cerr << "zenitron-sim: bad option " << a << (v ? std::string(" ") + v : "") << "\n\n";
       usage(std::cerr);
       return 2;
     }
-    ++i;
+    i += 2;  // the option and its value
+  }
+  if (searching) {
+    std::vector<zen::Constants> candidates;
+    if (!zen::sim::parsegrid(grid, candidates)) {
+      std::cerr << "zenitron-sim: --search needs --grid A/B/C/D/E with at least one valid set of constants\n";
+      return 2;
+    }
+    zen::sim::search(std::cout, candidates, n, seed, static_cast<unsigned>(threads));
+    return 0;
+  }
+  if (!replaying && n > kMaxGames / (levels.size() * strats.size())) {
+    std::cerr << "zenitron-sim: at most " << kMaxGames << " games in one run\n";
+    return 2;
   }
   if (replaying) {
     if (levels.size() != 1 || strats.size() != 1) {
@@ -78,22 +178,26 @@ int autoplay(int argc, char** argv) {
     o.level = levels[0];
     o.strategy = strats[0];
     o.seed = zen::sim::gameseed(seed, replay);
+    o.constants = constants;
     o.transcript = &std::cout;
     zen::sim::playgame(o);
     return 0;
   }
   auto t0 = std::chrono::steady_clock::now();
-  auto cells = zen::sim::runstudy(levels, strats, n, seed, static_cast<unsigned>(threads));
+  auto cells = zen::sim::runstudy(levels, strats, n, seed, static_cast<unsigned>(threads), constants);
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   zen::sim::report(std::cout, cells);
-  if (!csv.empty()) {
-    std::ofstream f(csv);
-    zen::sim::reportcsv(f, cells);
-    if (!f) {
-      std::cerr << "zenitron-sim: cannot write " << csv << "\n";
-      return 2;
-    }
+  if (showfeel) {
+    std::cout << "\n";
+    zen::sim::reportfeel(std::cout, cells);
   }
+  if (showgoals) {
+    std::cout << "\n";
+    zen::sim::reportgoals(std::cout, cells);
+  }
+  if (!writefile(csv, [&](std::ostream& f) { zen::sim::reportcsv(f, cells); }) ||
+      !writefile(feelcsv, [&](std::ostream& f) { zen::sim::reportfeelcsv(f, cells); }))
+    return 2;
   const double games = static_cast<double>(n * cells.size());
   std::cerr << games << " games in " << secs << " s: " << (secs > 0 ? games / secs : 0) << " games/s on "
             << (threads ? threads : std::max(1u, std::thread::hardware_concurrency())) << " threads\n";
@@ -105,7 +209,14 @@ int autoplay(int argc, char** argv) {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "--autoplay")) return autoplay(argc, argv);
+    if (!std::strcmp(argv[i], "--autoplay") || !std::strcmp(argv[i], "--search")) {
+      try {
+        return autoplay(argc, argv);
+      } catch (const std::exception& e) {  // out of memory or threads, say
+        std::cerr << "zenitron-sim: " << e.what() << "\n";
+        return 2;
+      }
+    }
   if (argc > 2) {
     usage(std::cerr);
     return 2;
@@ -123,7 +234,8 @@ int main(int argc, char** argv) {
   d.port.logto = &std::cerr;
   if (argc == 2) {
     std::ifstream f(argv[1]);
-    if (!f) {
+    std::error_code ec;
+    if (!f || std::filesystem::is_directory(argv[1], ec)) {
       std::cerr << "zenitron-sim: cannot read " << argv[1] << "\n";
       return 2;
     }

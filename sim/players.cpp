@@ -4,13 +4,13 @@
 #include <array>
 
 #include "core/rng.h"
+#include "desk/forward.h"
 #include "sim/autoplay.h"
+#include "yearend/yearend.h"
 
 namespace zen::sim {
 
 namespace {
-
-bool shown(const Window& w) { return w.loaded && w.visible; }
 
 // Never acts: the baseline.
 class Idle : public Player {
@@ -32,7 +32,6 @@ class Random : public Player {
     Game& g = d.game;
     targets_.clear();
     for (Window* w : g.windows()) {
-      if (!shown(*w) || !w->enabled) continue;
       for (Control& c : w->controls) {
         if (!(c.click || (c.kind == Kind::HScroll && c.change)) || c.kind == Kind::Timer) continue;
         if (w == &g.Form1 && c.name == "hoshuu") continue;
@@ -78,15 +77,14 @@ class Forward : public Player {
  public:
   void act(Driver& d) override {
     const GameState& s = d.game.s;
-    constexpr double kDeposit = 3000000000.0;
     if (s.yenheld < kDeposit && s.dollarheld > 105000) {
       d.click("Form1.allsale");
       return;
     }
     const double total = s.yenheld + s.dollarheld * s.ttbrate;
     if (s.ttsrate > 85 && s.ttsrate < 115 && s.yenheld >= kDeposit && total - kDeposit > 0.7 * s.principal) {
-      d.click("Form1.sakimono");
-      if (!shown(d.game.yoyaku)) return;
+      // The band was checked above, so the booking window opens unless the desk is out of reach.
+      if (!d.click("Form1.sakimono") || !d.game.yoyaku.visible) return;
       d.click("yoyaku.Option1(1)");
       d.port.answers.push_back(Answer::Ok);
       d.click("yoyaku.okok");
@@ -117,9 +115,7 @@ class Trend : public Player {
         if (s.loan == before) break;
       }
     }
-    const double profit = s.yenheld + s.dollarheld * s.ttbrate - s.yearbase;
-    const double required = s.yearbase * (s.year / 1000.0);
-    if (s.chartx > 4700 && profit >= required) {  // November and December
+    if (s.chartx > 4700 && yearprofit(s) >= requiredprofit(s)) {  // November and December
       if (s.dollarheld > 105000) d.click("Form1.allsale");
       return;
     }
@@ -142,7 +138,7 @@ class Trend : public Player {
 }  // namespace
 
 const std::vector<std::string>& strategies() {
-  static const std::vector<std::string> names = {"idle", "random", "forward", "trend"};
+  static const std::vector<std::string> names = {"idle", "random", "forward", "trend", "expert"};
   return names;
 }
 
@@ -151,7 +147,7 @@ std::unique_ptr<Player> makeplayer(std::string_view strategy, std::uint64_t seed
   if (strategy == "random") return std::make_unique<Random>(seed);
   if (strategy == "forward") return std::make_unique<Forward>();
   if (strategy == "trend") return std::make_unique<Trend>();
-  return nullptr;
+  return makeexpert(strategy);
 }
 
 }  // namespace zen::sim

@@ -1,7 +1,8 @@
 # Runs one scenario script with zenitron-sim in a fresh directory and compares the transcript
 # with the expected one beside the script. A NAME.setup directory, if present, is copied in first
 # (for save files); every file in a NAME.after directory, if present, must afterwards be in the
-# scratch directory with exactly its bytes (a save file written by the script).
+# scratch directory with exactly its bytes (a save file written by the script). RUNNER, if given,
+# runs the driver (node, for the WebAssembly one).
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 file(REMOVE_RECURSE ${WORKDIR})
@@ -9,7 +10,7 @@ file(MAKE_DIRECTORY ${WORKDIR})
 if(EXISTS ${dir}/${name}.setup)
   file(COPY ${dir}/${name}.setup/ DESTINATION ${WORKDIR})
 endif()
-execute_process(COMMAND ${SIM} ${SCRIPT}
+execute_process(COMMAND ${RUNNER} ${SIM} ${SCRIPT}
   WORKING_DIRECTORY ${WORKDIR}
   OUTPUT_FILE ${WORKDIR}/transcript.out
   ERROR_VARIABLE err

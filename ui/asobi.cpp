@@ -51,8 +51,8 @@ void asobi::build() {
   height = 2364;
   backcolor = kLightGreen;
   border = Border::Fixed;
-  Control& list = add(Kind::ListBox, "List1", -1, 156, 228, 5640, 1752);
-  list.font = Font{"ＭＳ 明朝", 9.6};
+  List1 = &add(Kind::ListBox, "List1", -1, 156, 228, 5640, 1752);
+  List1->font = Font{"ＭＳ 明朝", 9.6};
   Control& ok = button("Command1", -1, 5850, 225, 540, 315, "OK");
   ok.cancel = true;
   ok.click = [this] { Command1_Click(); };
@@ -63,19 +63,14 @@ void asobi::build() {
 void asobi::Form_Load() { g.placeby(*this, 500, 500); }
 
 void asobi::Command1_Click() {
-  Form1& f = g.Form1;
   g.unload(*this);
-  g.timeron(*f.Timer1, true);
-  g.timeron(*f.Timer2, true);
-  f.enabled = true;
-  g.show(f);
-  g.activate(f);
+  g.backtomarket(true);
 }
 
 void Form1::asobikata_Click() {
   enabled = false;
   g.load(g.asobi);
-  std::vector<std::string>& items = g.asobi.ctl("List1").items;
+  std::vector<std::string>& items = g.asobi.List1->items;
   items.clear();
   for (const char* line : kHelp) items.emplace_back(line);
   g.timeron(*Timer1, false);

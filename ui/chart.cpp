@@ -9,11 +9,9 @@ namespace zen {
 namespace {
 
 constexpr int kPenBlue = 1, kPenGreen = 2, kPenRed = 12;  // palette entries
-constexpr double kRef = kChartH - 100 * 20 + 1000;       // the height of rate 100
+constexpr double kRef = charty(100);                       // the line of rate 100
 // Each half of the rate boxes' blink at slow speeds: long enough to see, short beside a tick.
 constexpr int kBlinkMs = 150;
-
-double heightof(double rate) { return kChartH - 20 * rate + 1000; }
 
 // The picture box's drawing operations, with the pen as the classic toolkit kept it.
 struct Pen {
@@ -62,7 +60,7 @@ void Game::chartgrid() {
 
 void Game::chartstep() {
   Pen p{*Form1.Picture1};
-  const double x = s.chartx, ys = heightof(s.ttsrate), yb = heightof(s.ttbrate);
+  const double x = s.chartx, ys = charty(s.ttsrate), yb = charty(s.ttbrate);
   if (s.totalgraph == 1) {
     p.outline(x, ys, x, ys, kPenBlue);
     p.lineto(x, yb, kPenBlue);
@@ -113,8 +111,15 @@ void Game::flashrates() {
     if (s.ttsrate != ts) tts = numtext(s.ttsrate);
     if (s.ttbrate != tb) ttb = numtext(s.ttbrate);
   }
-  Form1.tts->caption = tts;
-  Form1.ttb->caption = ttb;
+  showrates(std::move(tts), std::move(ttb));
+}
+
+// A settlement counts by the rates as the boxes' texts read, which is what the player sees.
+void Game::showrates(std::string tts, std::string ttb) {
+  if (!parsenum(tts, shownts)) shownts = s.ttsrate;
+  if (!parsenum(ttb, showntb)) showntb = s.ttbrate;
+  Form1.tts->caption = std::move(tts);
+  Form1.ttb->caption = std::move(ttb);
 }
 
 void Game::showtitle() {

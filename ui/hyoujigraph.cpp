@@ -9,8 +9,10 @@ void hyoujigraph::build() {
   height = 1104;
   border = Border::Sizable;
   // In tab order: "OFF" comes first, so the focus starts on it.
-  option("Option2", -1, 150, 525, 1065, 390, "OFF").click = [this] { Option2_Click(); };
-  option("Option1", -1, 150, 150, 1065, 315, "ON").click = [this] { Option1_Click(); };
+  Option2 = &option("Option2", -1, 150, 525, 1065, 390, "OFF");
+  Option2->click = [this] { Option2_Click(); };
+  Option1 = &option("Option1", -1, 150, 150, 1065, 315, "ON");
+  Option1->click = [this] { Option1_Click(); };
   Control& set = button("Command1", -1, 1296, 156, 912, 336, "設定");
   set.font = Font{"ＭＳ 明朝", 12};
   set.click = [this] { Command1_Click(); };
@@ -24,8 +26,8 @@ void hyoujigraph::build() {
 void hyoujigraph::Form_Load() {
   g.placeby(*this, 150, 150);
   const bool on = g.s.totalgraph == 1;
-  ctl("Option1").value = on ? 1 : 0;
-  ctl("Option2").value = on ? 0 : 1;
+  Option1->value = on ? 1 : 0;
+  Option2->value = on ? 0 : 1;
 }
 
 void hyoujigraph::Option1_Click() { g.s.totalgraph = 1; }

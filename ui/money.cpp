@@ -38,12 +38,12 @@ void Game::showttl() {
 void Game::enabledesk() {
   timeron(*Form1.Timer1, true);
   timeron(*Form1.Timer2, true);
-  Form1.ctl("opt").enabled = true;
+  Form1.opt->enabled = true;
   for (int i = 0; i < 5; ++i) {
-    Form1.ctl("buy", i).enabled = true;
-    Form1.ctl("sale", i).enabled = true;
+    Form1.buy[i]->enabled = true;
+    Form1.sale[i]->enabled = true;
   }
-  for (const char* n : {"allbuy", "allsale", "buyinfo", "kariire", "Command1"}) Form1.ctl(n).enabled = true;
+  for (Control* c : {Form1.allbuy, Form1.allsale, Form1.buyinfo, Form1.kariire, Form1.Command1}) c->enabled = true;
 }
 
 }  // namespace zen

@@ -19,7 +19,8 @@ void sokudo::build() {
   backcolor = kLightGreen;
   border = Border::Fixed;
 
-  Control& bar = add(Kind::HScroll, "HScroll1", -1, 150, 150, 3390, 240);
+  HScroll1 = &add(Kind::HScroll, "HScroll1", -1, 150, 150, 3390, 240);
+  Control& bar = *HScroll1;
   bar.min = 100;
   bar.max = 2000;
   bar.smallchange = 100;
@@ -39,16 +40,16 @@ void sokudo::build() {
 }
 
 void sokudo::Form_Load() {
-  Control& bar = ctl("HScroll1");
+  Control& bar = *HScroll1;
   // The bar cannot stand outside its range; the setting itself is only changed by moving it.
   bar.value = std::clamp(g.s.tickinterval, bar.min, bar.max);
 }
 
-void sokudo::HScroll1_Change() { g.s.tickinterval = ctl("HScroll1").value; }
+void sokudo::HScroll1_Change() { g.s.tickinterval = HScroll1->value; }
 
 void sokudo::Command2_Click() {
   g.s.tickinterval = kStandardMs;
-  Control& bar = ctl("HScroll1");
+  Control& bar = *HScroll1;
   if (bar.value != kStandardMs) {
     bar.value = kStandardMs;
     HScroll1_Change();
@@ -56,14 +57,9 @@ void sokudo::Command2_Click() {
 }
 
 void sokudo::Command1_Click() {
-  Form1& f = g.Form1;
   g.unload(*this);
-  f.enabled = true;
-  g.timeron(*f.Timer1, true);
-  g.timeron(*f.Timer2, true);
-  g.setinterval(*f.Timer1, g.s.tickinterval);
-  g.show(f);
-  g.activate(f);
+  g.backtomarket(true);
+  g.setinterval(*g.Form1.Timer1, g.s.tickinterval);
 }
 
 // The market pauses while the speed is chosen; Form1 stays enabled.

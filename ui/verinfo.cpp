@@ -1,5 +1,6 @@
 // The version box verinfo and its menu item (the logo on Form1 opens it too).
 #include "core/game.h"
+#include "core/version.h"
 
 namespace zen {
 
@@ -12,7 +13,7 @@ void verinfo::build() {
   Control& logo = add(Kind::Image, "Image2", -1, 144, 72, 804, 744);
   logo.picture = "logo98";
   logo.stretch = true;
-  Control& version = label("Label1", 0, 1080, 504, 2040, 240, "ゼニトロン２ Ver 1.02");
+  Control& version = label("Label1", 0, 1080, 504, 2040, 240, "ゼニトロン２ Ver " ZENITRON_VERSION_CLASSIC);
   version.backcolor = kLightGrey;
   version.transparent = false;
   version.font = Font{"ＭＳ 明朝", 9.6};
@@ -38,13 +39,8 @@ void verinfo::build() {
 void verinfo::Form_Load() { g.placeby(*this, 500, 500); }
 
 void verinfo::Command1_Click() {
-  Form1& f = g.Form1;
   g.unload(*this);
-  f.enabled = true;
-  g.timeron(*f.Timer1, true);
-  g.timeron(*f.Timer2, true);
-  g.show(f);
-  g.activate(f);
+  g.backtomarket(true);
 }
 
 void Form1::ver_Click() {

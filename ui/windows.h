@@ -30,6 +30,8 @@ class sokudo : public Window {
   void HScroll1_Change();
   void Command1_Click();
   void Command2_Click();
+
+  Control* HScroll1{};
 };
 
 class asobi : public Window {
@@ -38,6 +40,8 @@ class asobi : public Window {
   void build() override;
   void Form_Load() override;
   void Command1_Click();
+
+  Control* List1{};
 };
 
 class verinfo : public Window {
@@ -57,6 +61,8 @@ class hyoujigraph : public Window {
   void Option1_Click();
   void Option2_Click();
   void Command1_Click();
+
+  Control *Option1{}, *Option2{};
 };
 
 }  // namespace zen

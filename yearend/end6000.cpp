@@ -26,13 +26,13 @@ void end6000::build() {
   Control& intro = label("Label4", -1, 900, 2250, 4815, 390, "貴殿の為替ディーラとしての段位は、");
   intro.font.size = 12;
   intro.align = Align::Right;
-  Control& rank = label("kyuu", -1, 2325, 2775, 2340, 525, "初段");
-  rank.transparent = false;
-  rank.forecolor = kYellow;
-  rank.backcolor = kBlue;
-  rank.font.size = 24;
-  rank.border = true;
-  rank.align = Align::Center;
+  kyuu = &label("kyuu", -1, 2325, 2775, 2340, 525, "初段");
+  kyuu->transparent = false;
+  kyuu->forecolor = kYellow;
+  kyuu->backcolor = kBlue;
+  kyuu->font.size = 24;
+  kyuu->border = true;
+  kyuu->align = Align::Center;
 
   Control& end = button("Command1", -1, 5400, 3825, 1440, 330, "The End");
   end.font.size = 12;

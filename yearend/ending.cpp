@@ -1,5 +1,6 @@
 // The closing window ending: thanks to the player, and Quit, which ends the program.
 #include "core/game.h"
+#include "core/version.h"
 
 namespace zen {
 
@@ -19,7 +20,7 @@ void ending::build() {
     l.forecolor = kRed;
     l.font = Font{"ＭＳ ゴシック", 13.8};
   }
-  Control& credit = label("Label1", -1, 1872, 2304, 2460, 396, "Zenitron 1.0.2 for Qt");
+  Control& credit = label("Label1", -1, 1872, 2304, 2460, 396, "Zenitron " ZENITRON_VERSION " for Qt");
   credit.forecolor = kRed;
   credit.align = Align::Center;
 

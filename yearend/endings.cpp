@@ -28,15 +28,17 @@ void Game::endingchecks() {
   // The goal counts the yen alone: dollars held do not count towards it.
   if (s.yenheld >= kGoal) {
     stopmarket(*this);
+    gameover(GameEnd::Goal, s.year);
     msgbox("6000億円達成おめでとうございます。");
     load(end6000);
     // The rank of the previous tick: this tick's showrank has not run yet.
-    end6000.ctl("kyuu").caption = Form1.dani->caption;
+    end6000.kyuu->caption = Form1.dani->caption;
     Form1.enabled = false;
     show(end6000);
   }
   if (s.yenheld < 0 && s.dollarheld < 0) {
     stopmarket(*this);
+    gameover(GameEnd::Bankrupt, s.year);
     msgbox("破産です。出直しでください。");
     hide(Form1);
     show(ending);
@@ -45,25 +47,35 @@ void Game::endingchecks() {
   const double total = Int(s.dollarheld * s.ttbrate) + s.yenheld;
   if (s.principal * 0.6 > total) {
     load(kubi);
+    gameover(GameEnd::Customers, s.year);
     msgbox("お客様のチェックが入りました");
     showfired("資産の大幅な目減りが、お客様に知られてしまいました。");
   }
 }
 
+void Game::gameover(GameEnd how, int year) {
+  if (gameend != GameEnd::None) return;
+  gameend = how;
+  gameendyear = year;
+}
+
 void Game::showfired(const std::string& reason) {
   stopmarket(*this);
   load(kubi);
-  kubi.ctl("Label1").caption = reason;
+  kubi.Label1->caption = reason;
   show(kubi);
-  timeron(kubi.ctl("Timer1"), true);
+  timeron(*kubi.Timer1, true);
   hide(Form1);
 }
 
 void Game::tenyearend() {
+  gameover(GameEnd::TenYears, s.year - 1);  // the year end of year 10 has just moved the year on
   msgbox("１０年が経過しました。ご苦労様です。");
   load(end10nen);
   // The year end has just refreshed these after collecting the loan.
-  for (const char* n : {"enhyouji", "doruhyouji", "ttlmoney"}) end10nen.ctl(n).caption = Form1.ctl(n).caption;
+  end10nen.enhyouji->caption = Form1.enhyouji->caption;
+  end10nen.doruhyouji->caption = Form1.doruhyouji->caption;
+  end10nen.ttlmoney->caption = Form1.ttlmoney->caption;
   stopmarket(*this);
   Form1.enabled = false;
   show(end10nen);

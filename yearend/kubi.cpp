@@ -15,12 +15,12 @@ void kubi::build() {
   controlbox = true;
   minbutton = maxbutton = false;
   onclose = [this] {
-    if (ctl("Command1").visible) Command1_Click();
+    if (Command1->visible) Command1_Click();
   };
 
-  Control& reason = label("Label1", -1, 150, 150, 6615, 240);
-  reason.forecolor = kRed;
-  reason.align = Align::Center;
+  Label1 = &label("Label1", -1, 150, 150, 6615, 240);
+  Label1->forecolor = kRed;
+  Label1->align = Align::Center;
   Control& so = label("Label2", -1, 150, 525, 2790, 240, "したがいまして、貴方は...");
   so.forecolor = kRed;
   so.align = Align::Center;
@@ -29,36 +29,37 @@ void kubi::build() {
   fired.font.size = 18;
   fired.align = Align::Center;
 
-  Control& view = add(Kind::Image, "Image1", -1, 828, 828, 4584, 3168);
-  view.picture = "kubikubi(0)";
-  view.stretch = true;
+  Image1 = &add(Kind::Image, "Image1", -1, 828, 828, 4584, 3168);
+  Image1->picture = "kubikubi(0)";
+  Image1->stretch = true;
   // The frames sit below the visible area; Image1 shows them one after the other.
   for (int i = 0; i < 4; ++i) {
-    Control& frame = add(Kind::Image, "kubikubi", i, 756 + 648 * i, 5172, 4584, 3168);
-    frame.picture = "kubikubi(" + std::to_string(i) + ")";
-    frame.stretch = true;
+    kubikubi[i] = &add(Kind::Image, "kubikubi", i, 756 + 648 * i, 5172, 4584, 3168);
+    kubikubi[i]->picture = "kubikubi(" + std::to_string(i) + ")";
+    kubikubi[i]->stretch = true;
   }
 
-  Control& over = button("Command1", -1, 4875, 1125, 1515, 330, "Game Over");
-  over.font.size = 12;
-  over.click = [this] { Command1_Click(); };
+  Command1 = &button("Command1", -1, 4875, 1125, 1515, 330, "Game Over");
+  Command1->font.size = 12;
+  Command1->click = [this] { Command1_Click(); };
 
-  timer("Timer1").click = [this] { Timer1_Timer(); };
+  Timer1 = &timer("Timer1");
+  Timer1->click = [this] { Timer1_Timer(); };
 }
 
 void kubi::Form_Load() {
-  ctl("Command1").visible = false;
+  Command1->visible = false;
   g.centre(*this);
-  g.setinterval(ctl("Timer1"), 2000);
+  g.setinterval(*Timer1, 2000);
 }
 
 void kubi::Timer1_Timer() {
   int& frame = g.s.kubiframe;
   if (frame < 4) {
-    ctl("Image1").picture = ctl("kubikubi", frame).picture;
+    Image1->picture = kubikubi[frame]->picture;
     frame += 1;
   } else {
-    ctl("Command1").visible = true;
+    Command1->visible = true;
   }
 }
 

@@ -22,11 +22,7 @@ void nenhyo::Form_Load() { g.placeby(*this, 150, 150); }
 void nenhyo::Option1_Click(int index) { g.s.yearendshow = index; }
 
 void nenhyo::Command1_Click() {
-  g.Form1.enabled = true;
-  g.timeron(*g.Form1.Timer1, true);
-  g.timeron(*g.Form1.Timer2, true);
-  g.show(g.Form1);
-  g.activate(g.Form1);
+  g.backtomarket(true);
   g.unload(*this);
 }
 

@@ -20,6 +20,8 @@ class kubi : public Window {
   void Form_Load() override;
   void Timer1_Timer();
   void Command1_Click();
+
+  Control *Label1{}, *Image1{}, *kubikubi[4]{}, *Command1{}, *Timer1{};
 };
 
 class end6000 : public Window {
@@ -28,6 +30,8 @@ class end6000 : public Window {
   void build() override;
   void Form_Load() override;
   void Command1_Click();
+
+  Control* kyuu{};
 };
 
 class end10nen : public Window {
@@ -36,6 +40,8 @@ class end10nen : public Window {
   void build() override;
   void Form_Load() override;
   void Command1_Click();
+
+  Control *enhyouji{}, *doruhyouji{}, *ttlmoney{};
 };
 
 class ending : public Window {

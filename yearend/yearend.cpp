@@ -1,15 +1,20 @@
 // The year end, run by the tick when the chart is full, and the rank display of every tick.
+#include "yearend/yearend.h"
+
 #include "core/game.h"
 #include "core/numbers.h"
 
 namespace zen {
 
+double yearprofit(const GameState& s) { return Int(s.yenheld + s.dollarheld * s.ttbrate - s.yearbase); }
+
+// The quotient comes first, as the rates are defined: year / 1000 is the year's rate.
+double requiredprofit(const GameState& s) { return s.yearbase * (s.year / 1000.0); }
+
 void Game::yearend() {
-  // The year's gain, dollars valued at TTB, against 0.1 % of the base per year of play.
-  // The quotients come first, as the rates are defined: year / 1000 is the year's rate.
-  const double profit = Int(s.yenheld + s.dollarheld * s.ttbrate - s.yearbase);
-  const double requiredprofit = s.yearbase * (s.year / 1000.0);
-  if (profit < requiredprofit) {
+  const double profit = yearprofit(s);
+  if (profit < requiredprofit(s)) {
+    gameover(GameEnd::Profit, s.year);
     msgbox("規定の運用益を得ることができませんでした。");
     showfired("");
     // A dismissed player gets no salary notice; the rest of the year end still runs.

@@ -534,6 +534,17 @@ void FrontEnd::everyKindFollowsItsData() {
   QCOMPARE(qobject_cast<zenqt::ImageBox*>(r.widget(g, "Image1"))->pictureName(), std::string("nosuch"));
   r.widget(g, "Image1")->grab();
 
+  // Labels and images report a click too: a press and a release inside them.
+  int clicked = 0;
+  g.ctl("Label1").click = [&] { ++clicked; };
+  g.ctl("Image1").click = [&] { ++clicked; };
+  QTest::mouseClick(r.widget(g, "Label1"), Qt::LeftButton);
+  QTest::mouseClick(r.widget(g, "Image1"), Qt::LeftButton);
+  QCOMPARE(clicked, 2);
+  QTest::mousePress(r.widget(g, "Image1"), Qt::LeftButton);
+  QTest::mouseRelease(r.widget(g, "Image1"), Qt::LeftButton, {}, QPoint(-5, -5));  // let go outside
+  QCOMPARE(clicked, 2);
+
   // Buttons, visibility, and the title-bar close, which only asks the game.
   QTest::mouseClick(r.widget(g, "Command1"), Qt::LeftButton);
   QCOMPARE(g.clicks, 1);
@@ -543,6 +554,18 @@ void FrontEnd::everyKindFollowsItsData() {
   v->close();
   QCOMPARE(g.closes, 1);
   QVERIFY(v->isVisible());
+  // A close the window manager sends to a disabled window, or to one without a close button
+  // (Alt+F4, say), is refused as the game refuses it to every caller.
+  g.enabled = false;
+  r.port.sync();
+  v->close();
+  g.enabled = true;
+  g.controlbox = false;
+  r.port.sync();
+  v->close();
+  QCOMPARE(g.closes, 1);
+  g.controlbox = true;
+  r.port.sync();
 
   // Unloaded, the widgets go; shown again, the window is built afresh from new controls.
   r.game.unload(g);

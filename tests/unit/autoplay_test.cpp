@@ -37,6 +37,30 @@ TEST(Autoplay, AGameReplaysFromItsSeed) {
   }
 }
 
+// The expert reads the windows and acts only by clicks and answers: the clicks it made, played
+// back as a script on a fresh driver for the same game, give the same transcript to the end.
+TEST(Autoplay, TheExpertPlaysOnlyByClicksAndAnswers) {
+  for (auto [level, seed] : {std::pair{0, 11u}, {2, 12u}, {4, 13u}}) {
+    std::ostringstream played, script;
+    PlayOptions o;
+    o.level = level;
+    o.strategy = "expert";
+    o.seed = gameseed(5, seed);
+    o.transcript = &played;
+    o.script = &script;
+    GameResult r = playgame(o);
+    EXPECT_NE(r.outcome, Outcome::Unfinished) << "level " << level;
+
+    std::ostringstream replayed, err;
+    Driver d(&replayed);
+    preparegame(d, o);
+    std::istringstream in(script.str());
+    EXPECT_EQ(d.run(in, err), 0) << err.str();
+    EXPECT_EQ(replayed.str(), played.str()) << "level " << level;
+    EXPECT_TRUE(played.str().ends_with("end\n")) << "level " << level;
+  }
+}
+
 TEST(Autoplay, StudyIsTheSameOnAnyNumberOfThreads) {
   auto run = [](unsigned threads) {
     std::ostringstream out;
@@ -52,7 +76,9 @@ TEST(Autoplay, StudyIsTheSameOnAnyNumberOfThreads) {
 std::string broken(Driver& d, const GameResult& r, bool aftertick) {
   Game& g = d.game;
   const GameState& s = g.s;
-  if (s.contractcount != static_cast<int>(g.contracts().size())) return "contractcount differs from the list";
+  if (s.contractcount != static_cast<int>(g.contracts().size())) return "contractcount differs from the contracts";
+  if (g.yoyaku1ran.List1 && g.yoyaku1ran.List1->items.size() != g.contracts().size())
+    return "the contract list does not show the contracts";
   for (std::string_view f : fieldnames()) {
     double v = 0;
     getfield(s, f, v);

@@ -60,6 +60,8 @@ TEST_F(Flash, ShowsARateMovedByNewsDuringTheBlink) {
   EXPECT_EQ(g.s.ttsrate, 105.05);
   EXPECT_EQ(g.Form1.tts->caption, "105.05");
   EXPECT_EQ(g.Form1.ttb->caption, "99.05");  // news leave TTB to the next tick
+  EXPECT_EQ(g.shownts, 105.05);  // a settlement on the next tick counts by the rates shown
+  EXPECT_EQ(g.showntb, 99.05);
   EXPECT_EQ(g.Form1.keijiban->caption, "７ケ国蔵相会議（Ｇ７）開催");
   EXPECT_EQ(g.s.ttsy, 1812 - 105.05 * 20 + 1000);  // the chart follows the rate as it is now
 }

@@ -72,5 +72,31 @@ TEST_F(ForwardDesk, AbsurdRateNeverReachesTheMoney) {
   EXPECT_TRUE(g.contracts().empty());
 }
 
+// The result box lets other events run, a booking among them: the contracts booked meanwhile
+// stay, and the one settled goes.
+TEST_F(ForwardDesk, BookingsUnderTheResultBoxStay) {
+  g.s.year = 3;
+  g.s.curmonth = 7;
+  g.s.chartx = 2820;
+  const std::string later = "4年1月に$１０億を90円/$のレートで売ります。";
+  d.command({"addcontract", "3年7月に$１０億を72.03円/$のレートで買います。"});
+  d.command({"set", "fwdresultshow", "1"});
+  int boxes = 0;
+  d.port.onmsgbox = [&](std::string_view title, std::string_view, Answer) {
+    if (title != "先物取り引きの結果") return;
+    ++boxes;
+    for (int i = 0; i < 9; ++i) g.addcontract(contractof(later));  // enough to move the list in memory
+  };
+  d.command({"tick"});
+  d.port.onmsgbox = nullptr;
+  EXPECT_EQ(boxes, 1);
+  ASSERT_EQ(g.contracts().size(), 9u);
+  for (const Contract& c : g.contracts()) EXPECT_EQ(c.line, later);
+  EXPECT_EQ(g.s.contractcount, 9);
+  d.command({"click", "Form1.Command1"});
+  ASSERT_TRUE(g.yoyaku1ran.visible);
+  EXPECT_EQ(g.yoyaku1ran.List1->items, std::vector<std::string>(9, later));
+}
+
 }  // namespace
 }  // namespace zen

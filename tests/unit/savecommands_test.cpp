@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +20,7 @@
 #include <sstream>
 
 #include "persist/posixstorage.h"
+#include "persist/savefile.h"
 #include "sim/driver.h"
 
 namespace zen {
@@ -68,6 +75,9 @@ class SaveCommands : public ::testing::Test {
 
 TEST_F(SaveCommands, WriteFailureKeepsTheOldFile) {
   spit(save_, oldsave);
+  // As the program starts: a file-size limit would end it with SIGXFSZ unless the storage
+  // turns that signal into a failed write.
+  std::signal(SIGXFSZ, SIG_DFL);
   std::ostringstream out;
   auto dp = driver(&out);
   sim::Driver& d = *dp;
@@ -79,12 +89,10 @@ TEST_F(SaveCommands, WriteFailureKeepsTheOldFile) {
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
   rlimit tiny = was;
   tiny.rlim_cur = 16;
-  auto oldhandler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
   run(d, {"click Form1.datasave"});
   run(d, {"click Form1.hoshuu"});
   ::setrlimit(RLIMIT_FSIZE, &was);
-  std::signal(SIGXFSZ, oldhandler);
 
   EXPECT_EQ(out.str(),
             "show openning\nhide openning\nshow Form1\n"
@@ -139,6 +147,96 @@ TEST_F(SaveCommands, WhatIsNoSaveFileIsRefused) {
   }
 }
 
+TEST_F(SaveCommands, AFifoUnderTheSaveNameIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(save_.c_str(), 0600), 0);
+  // Should the load wait for a writer, this lets it go after a while, and the test fails.
+  std::atomic<bool> loaded{false}, freed{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 300 && !loaded; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (loaded) return;
+    int fd = ::open(save_.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      freed = true;
+      ::close(fd);
+    }
+  });
+  std::ostringstream out;
+  auto dp = driver(&out);
+  run(*dp, {"click Form1.dataload"});
+  loaded = true;
+  watchdog.join();
+  EXPECT_FALSE(freed) << "the load waited for a writer";
+  EXPECT_NE(out.str().find("\"エラーが発生しました。\""), std::string::npos) << out.str();
+  // Nor is a save written through it.
+  run(*dp, {"answer yes", "click Form1.hajime", "click levelset.Command1", "click Form1.hoshuu"});
+  EXPECT_FALSE(dp->game.ended);
+  EXPECT_TRUE(fs::is_fifo(save_));
+}
+
+TEST_F(SaveCommands, ASaveKeepsTheFilesModeAndLinks) {
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  auto save = [&] {
+    auto dp = driver(nullptr);
+    run(*dp, {"answer yes", "click Form1.hajime", "click levelset.Option1(3)", "click levelset.Command1",
+              "click Form1.hoshuu"});
+    return dp->game.ended;
+  };
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+
+  // A private save stays private.
+  spit(save_, oldsave);
+  fs::permissions(save_, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(save());
+  EXPECT_EQ(mode(save_), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(slurp(save_), oldsave);
+
+  // A symbolic link stays a link, and the game lands at its target; a dangling one makes it.
+  for (bool dangling : {false, true}) {
+    fs::remove(save_);
+    fs::remove(elsewhere / "game.dat");
+    if (!dangling) spit(elsewhere / "game.dat", oldsave);
+    fs::create_symlink("elsewhere/game.dat", save_);
+    ASSERT_TRUE(save()) << dangling;
+    EXPECT_TRUE(fs::is_symlink(save_)) << dangling;
+    Decoded there = decode(slurp(elsewhere / "game.dat"));
+    ASSERT_TRUE(there.data) << dangling;
+    EXPECT_EQ(there.data->level, 3) << dangling;
+  }
+
+  // A hard link keeps seeing the same file.
+  fs::remove(save_);
+  spit(elsewhere / "linked.dat", oldsave);
+  fs::create_hard_link(elsewhere / "linked.dat", save_);
+  ASSERT_TRUE(save());
+  EXPECT_EQ(fs::hard_link_count(save_), 2u);
+  EXPECT_EQ(slurp(elsewhere / "linked.dat"), slurp(save_));
+  EXPECT_NE(slurp(save_), oldsave);
+  EXPECT_EQ(files(), (std::vector<std::string>{"elsewhere", "ztron102.dat", "ztron102.dat.lock"}));
+}
+
+TEST_F(SaveCommands, WithoutADataDirectoryNothingIsSavedAnywhere) {
+  std::ostringstream out, log;
+  sim::Driver d(&out, 0, std::make_unique<PosixStorage>(storagefor(datadir(nullptr, "relative/home"))));
+  d.port.logto = &log;
+  const fs::path before = fs::current_path();
+  d.start();
+  run(d, {"click Form1.dataload", "answer yes", "click Form1.hajime", "click levelset.Command1",
+          "answer ok", "click Form1.datasave", "answer ok", "click Form1.hoshuu"});
+  EXPECT_EQ(out.str(),
+            "show openning\nhide openning\nshow Form1\n"
+            "msgbox \"ゼニトロン２ エラー\" \"エラーが発生しました。\" ok -> ok\n"
+            "msgbox \"新規ゲーム\" \"新規にゲームを始めますか？\" yesno -> yes\n"
+            "show levelset\nhide levelset\n"
+            "msgbox \"Message\" \"さあ、手持ち６０００億円めざして、頑張ってください。\" ok -> ok\n"
+            "msgbox \"ゼニトロン２ エラー\" \"エラーが発生しました。\" ok -> ok\n"
+            "msgbox \"ゼニトロン２ エラー\" \"エラーが発生しました。\" ok -> ok\n");
+  EXPECT_FALSE(d.game.ended);
+  EXPECT_FALSE(fs::exists(before / "ztron102.dat"));
+  EXPECT_FALSE(fs::exists("relative"));
+  EXPECT_NE(log.str().find("HOME"), std::string::npos) << log.str();
+}
+
 TEST_F(SaveCommands, AGameContinuesInTheNextRun) {
   {
     auto dp = driver(nullptr);
@@ -163,8 +261,13 @@ TEST_F(SaveCommands, AGameContinuesInTheNextRun) {
   EXPECT_EQ(s.year, 7);
   EXPECT_EQ(s.loan, 20000000000);
   EXPECT_EQ(s.contractcount, 2);
-  EXPECT_EQ(d.game.contracts(), (std::vector<std::string>{"7年10月に$１０億を98.5円/$のレートで買います。",
-                                                          "8年1月に$１０億を95円/$のレートで売ります。"}));
+  ASSERT_EQ(d.game.contracts().size(), 2u);
+  const Contract& buy = d.game.contracts()[0];
+  const Contract& sell = d.game.contracts()[1];
+  EXPECT_EQ(buy.line, "7年10月に$１０億を98.5円/$のレートで買います。");
+  EXPECT_EQ(sell.line, "8年1月に$１０億を95円/$のレートで売ります。");
+  EXPECT_TRUE(buy.due && buy.due->year == 7 && buy.due->month == 10 && buy.rate == 98.5 && !buy.sells);
+  EXPECT_TRUE(sell.due && sell.due->year == 8 && sell.due->month == 1 && sell.rate == 95 && sell.sells);
   EXPECT_EQ(d.game.Form1.nenhyouji->caption, "7年目");
 }
 

@@ -92,14 +92,15 @@ TEST(SaveFile, ContractsAndSignsInTheFileForm) {
 }
 
 TEST(SaveFile, OddValuesComeBack) {
-  const double values[] = {123456789012.345,  // 15 significant digits
-                           .5, -.5, -1500000, 0, 99.99, 1e-7,
-                           -4.547473508864641e-13,  // a chart height a hair off zero: written with an exponent
-                           98765432109876.5, 2e15};
-  for (double v : values) {
-    SaveData d = newgame(v);
-    d.ttsy = v;
-    d.loan = -v;
+  // Amounts of yen in the file form, up to the largest a save may hold.
+  const double amounts[] = {123456789012.345,  // 15 significant digits
+                            .5, -.5, -1500000, 0, 99.99,
+                            1e-7,  // a residue of yen: written with an exponent
+                            98765432109876.5, -1e14};
+  // Chart heights: one decimal, negative for a rate above 140.6, and a hair off zero.
+  const double heights[] = {-37.4, 2792, -17188, -4.547473508864641e-13};
+  auto roundtrip = [](SaveData d, double v, double SaveData::*field) {
+    d.*field = v;
     std::optional<std::string> bytes = encode(d);
     ASSERT_TRUE(bytes) << v;
     Decoded back = decode(*bytes);
@@ -107,14 +108,17 @@ TEST(SaveFile, OddValuesComeBack) {
     // Fifteen significant digits survive exactly; the rest is rounded as the writer rounds it.
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", v);
-    const double want = std::strtod(buf, nullptr);
-    EXPECT_EQ(back.data->yenheld, want) << v;
-    EXPECT_EQ(back.data->ttsy, want) << v;
-    EXPECT_EQ(back.data->loan, v == 0 ? 0 : -want) << v;
+    EXPECT_EQ((*back.data).*field, std::strtod(buf, nullptr)) << v;
     EXPECT_EQ(encode(*back.data), bytes) << "a second save writes the same bytes";
+  };
+  for (double v : amounts) {
+    roundtrip(newgame(500000000000), v, &SaveData::yenheld);
+    roundtrip(newgame(500000000000), v, &SaveData::yearbase);
   }
+  for (double v : heights) roundtrip(newgame(500000000000), v, &SaveData::ttsy);
   // More than fifteen digits come back rounded to fifteen.
-  SaveData d = newgame(1234567890.1234567);
+  SaveData d = newgame(500000000000);
+  d.yenheld = 1234567890.1234567;
   Decoded back = decode(*encode(d));
   ASSERT_TRUE(back.data);
   EXPECT_EQ(back.data->yenheld, 1234567890.12346);
@@ -135,7 +139,7 @@ TEST(SaveFile, ReservedLineKeptByteForByte) {
 
 TEST(SaveFile, TextsTheReaderWouldAlterGoOutQuoted) {
   for (const std::string t : {" x", "\"x\"", "\"\"", "  \" ", "\"", "a\"b", "x\r"}) {
-    SaveData d = newgame(1);
+    SaveData d = newgame(100000000000);
     d.reserved3 = t;
     d.contracts = {t};
     Decoded back = decode(*encode(d));
@@ -149,22 +153,22 @@ TEST(SaveFile, ReadingRules) {
   // LF alone, spaces around numbers and none, the forms 5, -5, .5, -.5, quoted texts, texts
   // with leading spaces, lines after the last contract, and no end after the very last line.
   std::string file =
-      "1234.5\n 2\n   \"kept\"\n  300 \n4\n.5\n-.5\n-5\n 5 \n 20\n-0.25\n0\r\n 3 \n"
+      ".5\n 2\n   \"kept\"\n  300000000000 \n4\n101.5\n99.5\n-.5\n-5 \n 20\n-0.2\n0\r\n 3 \n"
       "  " + kBuyLine932 + "\n\"" + kBuyLine932 + "\"\r\n   \"" + kBuyLine932 + "\"\nanything\nat all";
   Decoded d = decode(file);
   ASSERT_TRUE(d.data) << d.line << ": " << d.error;
   const SaveData& s = *d.data;
-  EXPECT_EQ(s.yearbase, 1234.5);
+  EXPECT_EQ(s.yearbase, .5);
   EXPECT_EQ(s.level, 2);
   EXPECT_EQ(s.reserved3, "kept");
-  EXPECT_EQ(s.principal, 300);
+  EXPECT_EQ(s.principal, 300000000000);
   EXPECT_EQ(s.year, 4);
-  EXPECT_EQ(s.ttsrate, .5);
-  EXPECT_EQ(s.ttbrate, -.5);
-  EXPECT_EQ(s.yenheld, -5);
-  EXPECT_EQ(s.dollarheld, 5);
+  EXPECT_EQ(s.ttsrate, 101.5);
+  EXPECT_EQ(s.ttbrate, 99.5);
+  EXPECT_EQ(s.yenheld, -.5);
+  EXPECT_EQ(s.dollarheld, -5);
   EXPECT_EQ(s.chartx, 20);
-  EXPECT_EQ(s.ttsy, -.25);
+  EXPECT_EQ(s.ttsy, -.2);
   EXPECT_EQ(s.loan, 0);
   EXPECT_EQ(s.contracts, (std::vector<std::string>{kBuyLine, kBuyLine, kBuyLine}));
 
@@ -213,6 +217,25 @@ TEST(SaveFile, DamagedFilesAreRefused) {
       {"overflowing digits", 12, std::string(400, '9'), -1, 12},
       {"not a number", 12, "NaN", -1, 12},
       {"exponent without digits", 12, " 1E ", -1, 12},
+      // Values the game can never produce, which would break its arithmetic later.
+      {"total at the year's start past 100兆", 1, " 1E+300 ", -1, 1},
+      {"principal no level's amount", 4, " 250000000000 ", -1, 4},
+      {"principal 0", 4, " 0 ", -1, 4},
+      {"TTS 0", 6, " 0 ", -1, 6},
+      {"TTS negative", 6, "-101.57 ", -1, 6},
+      {"TTS with three decimals", 6, " 101.575 ", -1, 6},
+      {"TTS far above the band", 6, " 1001 ", -1, 6},
+      {"TTB 0", 7, " 0 ", -1, 7},
+      {"TTB below 1", 7, " .99 ", -1, 7},
+      {"yen past 100兆", 8, " 1E+300 ", -1, 8},
+      {"yen far below 0", 8, "-100000000000001 ", -1, 8},
+      {"dollars past 100兆", 9, " 1E+15 ", -1, 9},
+      {"chart height below every rate's", 11, "-17188.2 ", -1, 11},
+      {"chart height above every rate's", 11, " 2792.2 ", -1, 11},
+      {"chart height with two decimals", 11, "-37.45 ", -1, 11},
+      {"loan negative", 12, "-12000000000 ", -1, 12},
+      {"loan past 100兆", 12, " 1E+300 ", -1, 12},
+      {"loan not whole", 12, " 12000000000.5 ", -1, 12},
       {"contract not CP932", 14, "\x81 broken", -1, 14},
       {"contract ends inside a character", 15, kBuyLine932 + "\x82", -1, 15},
   };
@@ -234,6 +257,36 @@ TEST(SaveFile, DamagedFilesAreRefused) {
   EXPECT_EQ(over.line, 0);
 }
 
+TEST(SaveFile, WhatLoadsCanBeSavedAtTheSizeLimit) {
+  // LF line ends and bare numbers: the same game in the writer's form is longer, so a file near
+  // the limit in this form may load only if its save still fits.
+  auto compact = [](std::size_t contracts) {
+    std::string f = "300000000000\n2\n\n300000000000\n4\n101.57\n99.57\n250000000000\n-1500000\n5640\n"
+                    "-37.4\n10000000000\n" + std::to_string(contracts) + "\n";
+    for (std::size_t i = 0; i < contracts; ++i) f += kBuyLine932 + "\n";
+    return f;
+  };
+  const std::size_t per = kBuyLine932.size() + 1;
+  std::size_t most = (kSaveFileMax - compact(0).size()) / per;  // the most contracts that load at all
+  ASSERT_LE(compact(most).size(), kSaveFileMax);
+  Decoded full = decode(compact(most));
+  EXPECT_FALSE(full.data) << "its save would be over the limit";
+  EXPECT_EQ(full.line, 0);
+  EXPECT_FALSE(full.error.empty());
+  // The largest such file that loads saves, within the limit; one contract more is refused.
+  std::size_t lo = 0, hi = most;  // compact(lo) loads, compact(hi) does not
+  while (hi - lo > 1) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    (decode(compact(mid)).data ? lo : hi) = mid;
+  }
+  Decoded d = decode(compact(lo));
+  ASSERT_TRUE(d.data) << d.error;
+  std::optional<std::string> saved = encode(*d.data);
+  ASSERT_TRUE(saved) << lo << " contracts load, so they must save";
+  EXPECT_LE(saved->size(), kSaveFileMax);
+  EXPECT_GT(saved->size(), kSaveFileMax - per - 40) << "the limit is the writer's, not smaller";
+}
+
 TEST(SaveFile, NothingIsWrittenThatCouldNotBeRead) {
   auto refused = [](auto change) {
     SaveData d = newgame(500000000000);
@@ -246,6 +299,8 @@ TEST(SaveFile, NothingIsWrittenThatCouldNotBeRead) {
   EXPECT_TRUE(refused([](SaveData& d) { d.dollarheld = 0.5; }));
   EXPECT_TRUE(refused([](SaveData& d) { d.yenheld = std::numeric_limits<double>::quiet_NaN(); }));
   EXPECT_TRUE(refused([](SaveData& d) { d.loan = std::numeric_limits<double>::infinity(); }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.ttsrate = 0; }));
+  EXPECT_TRUE(refused([](SaveData& d) { d.yenheld = 1e300; }));
   EXPECT_TRUE(refused([](SaveData& d) { d.reserved3 = "a\nb"; }));
   EXPECT_TRUE(refused([](SaveData& d) { d.contracts = {"two\nlines"}; }));
   EXPECT_TRUE(refused([](SaveData& d) { d.contracts = {"€ has no place in CP932"}; }));

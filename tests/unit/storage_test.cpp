@@ -2,11 +2,15 @@
 // and where the data directory is.
 #include "persist/posixstorage.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,6 +72,109 @@ TEST_F(Storage, TheWriteErrorIsKept) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->code, ENOTDIR);
   EXPECT_NE(e->what.find((dir_ / "plain").string()), std::string::npos) << e->what;
+}
+
+TEST(DataDir, FollowsTheXdgRules) {
+  struct {
+    const char* xdg;
+    const char* home;
+    const char* path;  // empty: none
+    const char* root;
+  } cases[] = {
+      {"/x/data", "/home/u", "/x/data/zenitron", "/"},
+      {"/x/data/", nullptr, "/x/data/zenitron", "/"},
+      {nullptr, "/home/u", "/home/u/.local/share/zenitron", "/home/u"},
+      {"", "/home/u/", "/home/u/.local/share/zenitron", "/home/u"},
+      {"relative/data", "/home/u", "/home/u/.local/share/zenitron", "/home/u"},  // ignored, as the rules say
+      {nullptr, "/", "/.local/share/zenitron", "/"},
+      {nullptr, nullptr, "", ""},
+      {"", "", "", ""},
+      {"data", "home", "", ""},  // both relative: no place, not the working directory
+  };
+  for (const auto& c : cases) {
+    DataDir d = datadir(c.xdg, c.home);
+    const std::string what = std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)");
+    EXPECT_EQ(d.path, c.path) << what;
+    EXPECT_EQ(d.root, c.root) << what;
+    EXPECT_EQ(d.why.empty(), *c.path != 0) << what;
+  }
+}
+
+TEST_F(Storage, AnUnusableHomeIsNoPlaceForASave) {
+  // A home that is not there is not made, nor is a save put anywhere else.
+  PosixStorage missing = storagefor(datadir(nullptr, (dir_ / "nonexistent").c_str()));
+  EXPECT_EQ(missing.read().status, Status::Missing);
+  std::optional<StorageError> e = missing.replace("x");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->code, ENOENT);
+  EXPECT_FALSE(fs::exists(dir_ / "nonexistent"));
+
+  PosixStorage none = storagefor(datadir(nullptr, nullptr));
+  StoredBytes r = none.read();
+  EXPECT_EQ(r.status, Status::Failed) << "a load says it cannot, rather than that there is no file";
+  EXPECT_NE(r.error.what.find("HOME"), std::string::npos) << r.error.what;
+  EXPECT_TRUE(none.replace("x"));
+}
+
+// Two programs saving in a loop at once: every save succeeds, and after each one the file is
+// whole and is one of the games written.
+TEST_F(Storage, TwoWritersTakeTurns) {
+  constexpr int kRounds = 1000;
+  const std::string dir = dir_.string();
+  auto game = [](int writer, int round) {
+    return "writer " + std::to_string(writer) + " round " + std::to_string(round) + "\r\n" +
+           std::string(static_cast<std::size_t>(2000 + round % 700), static_cast<char>('a' + writer));
+  };
+  // What a file must be: some writer's game of some round, and whole.
+  auto sound = [&](const std::string& bytes) {
+    int w = -1, r = -1;
+    if (std::sscanf(bytes.c_str(), "writer %d round %d", &w, &r) != 2) return false;
+    return (w == 0 || w == 1) && r >= 0 && r < kRounds && bytes == game(w, r);
+  };
+  pid_t kids[2];
+  for (int w = 0; w < 2; ++w) {
+    kids[w] = ::fork();
+    ASSERT_GE(kids[w], 0);
+    if (kids[w] == 0) {
+      PosixStorage st(dir);
+      for (int r = 0; r < kRounds; ++r) {
+        if (std::optional<StorageError> e = st.replace(game(w, r))) {
+          std::fprintf(stderr, "writer %d round %d: %s\n", w, r, e->what.c_str());
+          ::_exit(1);
+        }
+        StoredBytes back = st.read();
+        if (back.status != Status::Loaded || !sound(back.bytes)) {
+          std::fprintf(stderr, "writer %d round %d: a broken file (%zu bytes)\n", w, r, back.bytes.size());
+          ::_exit(2);
+        }
+      }
+      ::_exit(0);
+    }
+  }
+  for (pid_t k : kids) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(k, &status, 0), k);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  StoredBytes last = PosixStorage(dir).read();
+  EXPECT_TRUE(sound(last.bytes));
+  std::size_t names = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) names += e.is_regular_file();
+  EXPECT_EQ(names, 2u) << "the save and its lock file, no temporary file left";
+}
+
+TEST_F(Storage, ASaveThatCannotGetTheLockFails) {
+  PosixStorage st(dir_.string());
+  st.lockwaitms = 50;
+  ASSERT_FALSE(st.replace("mine"));
+  int fd = ::open(st.lockpath().c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // another program is saving, and does not finish
+  std::optional<StorageError> e = st.replace("theirs");
+  ::close(fd);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->code, EWOULDBLOCK);
+  EXPECT_EQ(st.read().bytes, "mine");
 }
 
 TEST(MemoryStorage, EachDriverKeepsASaveOfItsOwn) {

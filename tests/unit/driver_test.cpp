@@ -1,0 +1,87 @@
+// The driver answers every script with a transcript or an error line, and every command line
+// with a run or a usage error: inputs that once crashed it, hung it or wrapped around.
+#include "sim/driver.h"
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace zen::sim {
+namespace {
+
+struct Ran {
+  int status;
+  std::string out, err;
+};
+
+Ran script(const std::string& text) {
+  std::istringstream in(text);
+  std::ostringstream out, err;
+  Driver d(&out);
+  int status = d.run(in, err);
+  return {status, out.str(), err.str()};
+}
+
+constexpr const char* kStart = "answer yes\nclick Form1.hajime\nclick levelset.Command1\n";
+
+TEST(Driver, RefusesValuesAFieldCannotHold) {
+  const struct {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"set kubiframe -1\n", "error 1: out of range for kubiframe: -1\n"},
+      {"set level 10000000000\n", "error 1: out of range for level: 10000000000\n"},
+      {"set year 2147483647\n", "error 1: out of range for year: 2147483647\n"},
+      {"set contractcount 2147483647\n", "error 1: out of range for contractcount: 2147483647\n"},
+      {"set tickinterval 0\n", "error 1: out of range for tickinterval: 0\n"},
+      {"set chartx 1000000000000000000000\n", "error 1: out of range for chartx: 1000000000000000000000\n"},
+      {"set contractcount 1000000\naddcontract x\n", "error 2: too many contracts\n"},
+      {"click Form1.buy(4294967297)\n", "error 1: bad index: Form1.buy(4294967297)\n"},
+      {"click Form1.buy(-1)\n", "error 1: bad index: Form1.buy(-1)\n"},
+      {"click levelset.Option1(99999999999999999999)\n", "error 1: bad index: levelset.Option1(99999999999999999999)\n"},
+      {"wait 100000001\n", "error 1: bad time: 100000001\n"},
+  };
+  for (const auto& c : cases) {
+    Ran r = script(c.script);
+    EXPECT_EQ(r.status, 1) << c.script;
+    EXPECT_EQ(r.err, c.error) << c.script;
+  }
+  // An error text holds the script's word whole, NUL and all.
+  Ran nul = script(std::string("get yen\0held\n", 13));
+  EXPECT_EQ(nul.status, 1);
+  EXPECT_EQ(nul.err, std::string("error 1: unknown field or window: yen\0held\n", 43));
+  // The largest values that are the fields' own still go in.
+  EXPECT_EQ(script("set year 11\nset kubiframe 4\nset level 4\nset chartx 5640\n").status, 0);
+}
+
+TEST(Driver, AWaitEndsAfterADismissal) {
+  // The dismissal's animation clock runs for ever; the longest wait still comes to an end.
+  Ran r = script(std::string(kStart) +
+                 "set yenheld 0\nset dollarheld 0\nrnd 0.5 0.5 0.5 0\ntick\nget kubi.visible\n"
+                 "wait 100000000\nget kubi.Command1.visible\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("kubi.visible = true\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("kubi.Command1.visible = true\n"), std::string::npos) << r.out;
+}
+
+// The driver's own command line, run as a program.
+int sim(const std::string& args) {
+  const std::string cmd = std::string(ZEN_SIM) + " " + args + " </dev/null >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(Driver, CommandLinesOutOfRangeAreUsageErrors) {
+  for (const char* args : {"--autoplay 99999999999999999999", "--autoplay 1 --threads 100000",
+                           "--autoplay 1 --seed 99999999999999999999", "--autoplay -1",
+                           "--autoplay 10000000 --level all --strategy all", "--autoplay 1 --replay x",
+                           "/", "--bogus", "a b"})
+    EXPECT_EQ(sim(args), 2) << args;
+  EXPECT_EQ(sim("--help"), 0);
+}
+
+}  // namespace
+}  // namespace zen::sim

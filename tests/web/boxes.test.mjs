@@ -1,0 +1,93 @@
+// Every kind of message box in the page: its title, text and Japanese buttons, Enter for the
+// default button and Escape for the box's cancel, each answer reaching the game; and the end of
+// the program, which leaves a closing screen with a way back to a new game.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { startBrowser, open, ctl, openBox, settle } from './harness.mjs';
+
+async function box(page) {
+  const b = openBox(page);
+  await b.waitFor();
+  return {
+    title: await b.locator('.wtitle').textContent(),
+    text: await b.locator('.msgtext').textContent(),
+    buttons: await b.locator('button').allTextContents(),
+    focused: await page.evaluate(() => document.activeElement.textContent),
+  };
+}
+
+async function menu(page, title, item) {
+  await ctl(page, `Form1.${title}`).click();
+  await ctl(page, `Form1.${item}`).click();
+}
+
+test('message boxes answer through their buttons, Enter and Escape', async () => {
+  const b = await startBrowser();
+  const { page } = b;
+  try {
+    await open(page, b.url, '?test');
+    const levelset = page.locator('[data-win="levelset"]');
+
+    // Yes/No: Escape answers No, and the game stays as it was.
+    await menu(page, 'game', 'hajime');
+    assert.deepEqual(await box(page), {
+      title: '新規ゲーム', text: '新規にゲームを始めますか？', buttons: ['はい', 'いいえ'], focused: 'はい',
+    });
+    await page.keyboard.press('Escape');
+    await settle(page);
+    assert.equal(await levelset.count(), 0);
+    assert.equal(await ctl(page, 'Form1.hajime').isEnabled(), true);
+
+    // Enter takes the default, Yes: the level dialog opens.
+    await menu(page, 'game', 'hajime');
+    await box(page);
+    await page.keyboard.press('Enter');
+    await settle(page);
+    assert.equal(await levelset.isVisible(), true);
+
+    // OK only: the greeting of the level chosen.
+    await ctl(page, 'levelset.Option1(4)').locator('input').click();
+    await ctl(page, 'levelset.Command1').click();
+    assert.deepEqual(await box(page), {
+      title: 'Message', text: 'さあ、手持ち６０００億円めざして、頑張ってください。', buttons: ['OK'], focused: 'OK',
+    });
+    await page.keyboard.press('Enter');
+    await settle(page);
+    assert.equal(await ctl(page, 'Form1.enhyouji').textContent(), '￥1000億');
+
+    // OK/Cancel: Escape cancels the loan, a click on OK takes it.
+    await ctl(page, 'Form1.kariire').click();
+    assert.deepEqual(await box(page), {
+      title: '資金借入', text: '本当に１００億円借入ますか？', buttons: ['OK', 'キャンセル'], focused: 'OK',
+    });
+    await page.keyboard.press('Escape');
+    await settle(page);
+    assert.equal(await ctl(page, 'Form1.enhyouji').textContent(), '￥1000億');
+    await ctl(page, 'Form1.kariire').click();
+    await box(page);
+    await openBox(page).locator('button', { hasText: 'OK' }).click();
+    assert.equal((await box(page)).text, '年末に120億円、ご返済いただきます。');
+    await openBox(page).locator('button', { hasText: 'OK' }).click();
+    await settle(page);
+    assert.equal(await ctl(page, 'Form1.enhyouji').textContent(), '￥1100億');
+
+    // Quitting without saving: キャンセル plays on; Enter (OK) ends the program, and the page
+    // offers a new game, which starts the program afresh.
+    await menu(page, 'game', 'owari');
+    assert.deepEqual((await box(page)).buttons, ['OK', 'キャンセル']);
+    await openBox(page).locator('button', { hasText: 'キャンセル' }).click();
+    await settle(page);
+    assert.equal(await page.locator('[data-win="Form1"]').isVisible(), true);
+    await menu(page, 'game', 'owari');
+    await box(page);
+    await page.keyboard.press('Enter');
+    await page.locator('#closing').waitFor();
+    assert.equal(await page.locator('[data-win="Form1"]').count(), 0);
+    await page.locator('#again').click();
+    await page.locator('[data-win="Form1"]:not([hidden])').waitFor();
+    assert.equal(await ctl(page, 'Form1.enhyouji').textContent(), '');
+  } finally {
+    await b.close();
+  }
+  assert.deepEqual(b.errors, []);
+});

@@ -1,0 +1,45 @@
+// The game in a web page: the functions the page calls. The page calls zen_event only while the
+// game is idle (no message box or pause waiting); what happens meanwhile it queues, and the
+// waiting port takes it from the queue.
+#include <emscripten.h>
+
+#include <memory>
+
+#include "core/game.h"
+#include "web/webplatform.h"
+
+namespace {
+
+std::unique_ptr<zenweb::WebPlatform> port;
+std::unique_ptr<zen::Game> game;
+
+}  // namespace
+
+extern "C" {
+
+// Makes the game and starts the program: the title screen, its pause, then the main window.
+// manualclock: the tests' hook: the clock stands still at 0 and timers run only when the page
+// advances it, so a game replays exactly, as under the driver.
+EMSCRIPTEN_KEEPALIVE void zen_start(int manualclock) {
+  if (game) return;
+  port = std::make_unique<zenweb::WebPlatform>(manualclock != 0);
+  game = std::make_unique<zen::Game>(*port);
+  port->attach(*game);
+  game->start();
+  port->sync();
+}
+
+// One event of the page; see zenweb::Event for the fields.
+EMSCRIPTEN_KEEPALIVE void zen_event(int type, int window, int load, int control, int a, int b) {
+  if (!port) return;
+  zenweb::Event e;
+  e.type = type;
+  e.window = window;
+  e.load = load;
+  e.control = control;
+  e.a = a;
+  e.b = b;
+  port->dispatch(e);
+}
+
+}  // extern "C"

@@ -1,0 +1,539 @@
+// The port in a web page. The core calls message boxes and pauses synchronously; here they wait
+// for the page through Asyncify, and the events that arrive meanwhile (timers, clicks during a
+// pause) run inside the wait, as they would in a desktop toolkit's nested event loop.
+#include "web/webplatform.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace zenweb {
+
+using zen::Control;
+using zen::Kind;
+using zen::Window;
+
+// The page's side of the port (web/zenitron.js supplies the functions on the module object).
+// Asyncify unwinds the wasm stack while zen_js_wait's promise is pending, so the page stays
+// live; the page never calls into the game meanwhile, but queues what happens and wakes the
+// wait, which then takes the queued events one by one.
+EM_ASYNC_JS(void, zen_js_wait, (int ms), { await Module.zenWait(ms); });
+EM_JS(int, zen_js_take, (int* out), { return Module.zenTake(out); });
+EM_JS(void, zen_js_box_open, (int id, const char* title, const char* text, int buttons), {
+  Module.zenBoxOpen(id, UTF8ToString(title), UTF8ToString(text), buttons);
+});
+EM_JS(int, zen_js_box_answer, (int id), { return Module.zenBoxAnswer(id); });
+EM_JS(void, zen_js_box_close, (int id), { Module.zenBoxClose(id); });
+EM_JS(void, zen_js_update, (const char* json, int length), { Module.zenUpdate(UTF8ToString(json, length)); });
+EM_JS(void, zen_js_quit, (), { Module.zenQuit(); });
+EM_JS(double, zen_js_clock, (), { return Date.now(); });
+EM_JS(double, zen_js_monotonic, (), { return performance.now(); });
+EM_JS(int, zen_js_screen, (int height), { return Module.zenScreen(height); });
+EM_JS(void, zen_js_log, (const char* line, int length), { console.info('zenitron: ' + UTF8ToString(line, length)); });
+// The save as a string of byte values 0..255 under one key of the page's local storage.
+EM_JS(int, zen_js_store_size, (), { return Module.zenStoreSize(); });
+EM_JS(void, zen_js_store_copy, (char* to), { Module.zenStoreCopy(to); });
+EM_JS(int, zen_js_store_write, (const char* bytes, int length), { return Module.zenStoreWrite(bytes, length); });
+EM_JS(int, zen_js_import_size, (), { return Module.zenImportSize(); });
+EM_JS(void, zen_js_import_copy, (char* to), { Module.zenImportCopy(to); });
+EM_JS(void, zen_js_import_done, (int result), { Module.zenImportDone(result); });
+
+namespace {
+
+// A JSON text: UTF-8 passes through; quotes, backslashes and control characters are escaped.
+void quote(std::string& out, std::string_view s) {
+  out += '"';
+  for (char ch : s) {
+    auto u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (u < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", u);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+void number(std::string& out, double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  out += buf;
+}
+
+struct Obj {  // a JSON object written key by key
+  std::string& out;
+  bool first = true;
+  explicit Obj(std::string& o) : out(o) { out += '{'; }
+  ~Obj() { out += '}'; }
+  void key(const char* k) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += k;
+    out += "\":";
+  }
+  void num(const char* k, double v) { key(k), number(out, v); }
+  void str(const char* k, std::string_view v) { key(k), quote(out, v); }
+};
+
+int controlindex(const Window& w, const Control& c) {
+  for (std::size_t i = 0; i < w.controls.size(); ++i)
+    if (&w.controls[i] == &c) return static_cast<int>(i);
+  return -1;
+}
+
+int containerindex(const Window& w, const std::string& name) {
+  if (name.empty()) return -1;
+  for (std::size_t i = 0; i < w.controls.size(); ++i)
+    if (w.controls[i].name == name && w.controls[i].index < 0) return static_cast<int>(i);
+  return -1;
+}
+
+// The order in which timers due at the same moment run under the manual clock: the market
+// tick, the news, the dismissal animation, then the rest (the same order as the driver's).
+int timerrank(const std::string& window, const std::string& timer) {
+  if (window == "Form1" && timer == "Timer1") return 0;
+  if (window == "Form1" && timer == "Timer2") return 1;
+  if (window == "kubi" && timer == "Timer1") return 2;
+  return 3;
+}
+
+// The properties of a control that the page renders, as one JSON object. The drawing of a
+// picture box goes separately, as it grows.
+void controlprops(std::string& out, const Window& w, const Control& c) {
+  Obj o(out);
+  o.num("k", static_cast<int>(c.kind));
+  o.str("n", c.key());
+  switch (c.kind) {
+    case Kind::Timer:
+      o.num("run", c.running());
+      o.num("iv", c.interval);
+      o.num("tg", static_cast<double>(c.generation));
+      return;
+    case Kind::Menu:
+      o.num("mt", containerindex(w, c.menu));
+      o.str("t", c.caption);
+      o.num("en", c.enabled);
+      o.num("vi", c.visible);
+      return;
+    default:
+      break;
+  }
+  o.num("p", containerindex(w, c.container));
+  o.num("x", c.left);
+  o.num("y", c.top);
+  o.num("w", c.width);
+  o.num("h", c.height);
+  o.str("t", c.caption);
+  o.num("fc", c.forecolor);
+  o.num("bc", c.backcolor);
+  // The window's font where the control names none, as the classic toolkit inherits it.
+  o.str("ff", c.font.family.empty() ? w.font.family : c.font.family);
+  o.num("fs", c.font.size > 0 ? c.font.size : w.font.size);
+  o.num("fb", c.font.bold);
+  o.num("al", static_cast<int>(c.align));
+  o.num("bd", c.border);
+  o.num("en", c.enabled);
+  o.num("vi", c.visible);
+  o.num("tr", c.transparent);
+  o.num("ck", static_cast<bool>(c.click));
+  switch (c.kind) {
+    case Kind::Option: o.num("v", c.value); break;
+    case Kind::HScroll:
+      o.num("v", c.value);
+      o.num("mn", c.min);
+      o.num("mx", c.max);
+      o.num("sc", c.smallchange);
+      o.num("lc", c.largechange);
+      break;
+    case Kind::ListBox: {
+      o.key("it");
+      out += '[';
+      for (std::size_t i = 0; i < c.items.size(); ++i) {
+        if (i) out += ',';
+        quote(out, c.items[i]);
+      }
+      out += ']';
+      break;
+    }
+    case Kind::Image:
+    case Kind::Picture:
+      o.str("pic", c.picture);
+      o.num("st", c.stretch);
+      break;
+    default: break;
+  }
+}
+
+void windowprops(std::string& out, const Window& w) {
+  Obj o(out);
+  o.str("n", w.name);
+  o.str("t", w.caption);
+  o.num("x", w.left);
+  o.num("y", w.top);
+  o.num("w", w.width);
+  o.num("h", w.height);
+  o.num("bc", w.backcolor);
+  o.num("bd", static_cast<int>(w.border));
+  o.num("tb", w.titlebar);
+  o.num("cb", w.hasclosebox());
+  o.num("mi", w.minbutton);
+  o.num("ma", w.maxbutton);
+  o.str("ff", w.font.family);
+  o.num("fs", w.font.size);
+  o.num("fb", w.font.bold);
+  o.num("en", w.enabled);
+  o.num("vi", w.visible);
+  o.num("ws", static_cast<int>(w.windowstate));
+}
+
+}  // namespace
+
+zen::StoredBytes WebStorage::read() {
+  zen::StoredBytes r;
+  if (offered) {
+    r.status = zen::StoredBytes::Status::Loaded;
+    r.bytes = *offered;
+    return r;
+  }
+  int n = zen_js_store_size();
+  if (n == -1) return r;  // none saved yet
+  if (n < 0) {
+    r.status = zen::StoredBytes::Status::Failed;
+    r.error.what = "the browser's storage cannot be read";
+    return r;
+  }
+  r.bytes.resize(static_cast<std::size_t>(n));
+  if (n > 0) zen_js_store_copy(r.bytes.data());
+  r.status = zen::StoredBytes::Status::Loaded;
+  return r;
+}
+
+std::optional<zen::StorageError> WebStorage::replace(std::string_view bytes) {
+  if (zen_js_store_write(bytes.data(), static_cast<int>(bytes.size())) != 0)
+    return zen::StorageError{"the browser's storage refused the save (full, or not allowed)", 0};
+  return std::nullopt;
+}
+
+void WebPlatform::log(std::string_view line) { zen_js_log(line.data(), static_cast<int>(line.size())); }
+
+// A save file the player loads from disk: the game's own load command reads it, so a damaged or
+// foreign file is refused with the game's own message and leaves nothing behind; a file the game
+// took becomes the browser's save. Only where that command can be given: before a game starts.
+void WebPlatform::import() {
+  int n = zen_js_import_size();
+  std::string bytes(static_cast<std::size_t>(n < 0 ? 0 : n), '\0');
+  if (n > 0) zen_js_import_copy(bytes.data());
+  zen::Form1& f = game_->Form1;
+  zen::Control* load = f.find("dataload");
+  if (n < 0 || !load || game_->refusal(f, *load) != zen::Refusal::None) {
+    zen_js_import_done(2);
+    return;
+  }
+  storage_.offered = bytes;
+  game_->click(f, *load);
+  storage_.offered.reset();
+  bool taken = !game_->ended && !load->enabled;
+  // 0: loaded and kept; 1: refused by the game; 3: loaded, but the browser would not keep it.
+  zen_js_import_done(!taken ? 1 : storage_.replace(bytes) ? 3 : 0);
+  sync();
+}
+
+zen::Answer WebPlatform::msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) {
+  // The button a box takes when it cannot be shown any more: the one Escape would press.
+  zen::Answer escape = buttons == zen::Buttons::OkCancel ? zen::Answer::Cancel
+                       : buttons == zen::Buttons::YesNo  ? zen::Answer::No
+                                                         : zen::Answer::Ok;
+  if (quitting_) return escape;
+  int id = ++boxes_;
+  std::string t(title.text), x(text);
+  zen_js_box_open(id, t.c_str(), x.c_str(), static_cast<int>(buttons));
+  int answer = -1;
+  // Timers go on while the box waits, as under a desktop toolkit's modal box.
+  while (!quitting_ && (answer = zen_js_box_answer(id)) < 0) {
+    drain();
+    if (quitting_ || (answer = zen_js_box_answer(id)) >= 0) break;
+    zen_js_wait(-1);
+  }
+  zen_js_box_close(id);
+  if (answer < 0) return escape;
+  return static_cast<zen::Answer>(answer);
+}
+
+void WebPlatform::pause(int ms) {
+  if (quitting_ || ms <= 0 || manual_) return;
+  const double until = zen_js_monotonic() + ms;
+  for (;;) {
+    drain();
+    if (quitting_) return;
+    double left = until - zen_js_monotonic();
+    if (left <= 0) return;
+    zen_js_wait(static_cast<int>(std::ceil(left)));
+  }
+}
+
+void WebPlatform::drain() {
+  int buf[6];
+  while (!quitting_ && zen_js_take(buf)) {
+    Event e;
+    e.type = buf[0];
+    e.window = buf[1];
+    e.load = buf[2];
+    e.control = buf[3];
+    e.a = buf[4];
+    e.b = buf[5];
+    dispatch(e);
+  }
+}
+
+std::uint64_t WebPlatform::clockMs() {
+  if (manual_) return now_;
+  return static_cast<std::uint64_t>(zen_js_clock());
+}
+
+int WebPlatform::screenwidth() { return zen_js_screen(0) * 12; }
+int WebPlatform::screenheight() { return zen_js_screen(1) * 12; }
+
+void WebPlatform::quit() {
+  if (quitting_) return;
+  sync();
+  quitting_ = true;
+  due_.clear();
+  zen_js_quit();
+}
+
+int WebPlatform::indexof(const Window& w) const {
+  if (!game_) return -1;
+  const auto& all = game_->windows();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i] == &w) return static_cast<int>(i);
+  return -1;
+}
+
+void WebPlatform::shown(Window& w) { raised_.push_back(indexof(w)); }
+void WebPlatform::hidden(Window&) {}
+void WebPlatform::activated(Window& w) { raised_.push_back(indexof(w)); }
+
+void WebPlatform::unloaded(Window& w) {
+  int i = indexof(w);
+  loads_[i] += 1;  // the page's view of this load is gone; the next load is a new one
+  for (auto it = due_.begin(); it != due_.end();)
+    it = it->first.first == i ? due_.erase(it) : std::next(it);
+}
+
+void WebPlatform::timerchanged(Window& w, Control& t) {
+  if (!manual_ || quitting_) return;
+  std::pair<int, int> key{indexof(w), controlindex(w, t)};
+  if (t.enabled && t.interval > 0)
+    due_[key] = now_ + static_cast<std::uint64_t>(t.interval);
+  else
+    due_.erase(key);
+}
+
+// The manual clock: every timer event that falls due runs in time order, as the driver's wait.
+void WebPlatform::advance(std::uint64_t ms) {
+  const std::uint64_t until = now_ + ms;
+  const auto& all = game_->windows();
+  while (!game_->ended && !quitting_) {
+    const std::pair<int, int>* next = nullptr;
+    std::uint64_t when = 0;
+    int rank = 0;
+    for (auto& [key, t] : due_) {
+      if (t > until) continue;
+      const Window& w = *all[static_cast<std::size_t>(key.first)];
+      int r = timerrank(w.name, w.controls[static_cast<std::size_t>(key.second)].name);
+      if (!next || t < when || (t == when && r < rank)) {
+        next = &key;
+        when = t;
+        rank = r;
+      }
+    }
+    if (!next) break;
+    std::pair<int, int> key = *next;
+    now_ = when;
+    Window& w = *all[static_cast<std::size_t>(key.first)];
+    Control& t = w.controls[static_cast<std::size_t>(key.second)];
+    if (!w.loaded || !t.running()) {
+      due_.erase(key);
+      continue;
+    }
+    due_[key] = when + static_cast<std::uint64_t>(t.interval);
+    game_->fire(w, t);
+  }
+  if (!game_->ended) now_ = until;
+  sync();
+}
+
+void WebPlatform::dispatch(const Event& e) {
+  if (!game_ || quitting_ || game_->ended) return;
+  if (e.type == Event::Advance) {
+    if (manual_ && e.a > 0) advance(static_cast<std::uint64_t>(e.a));
+    return;
+  }
+  if (e.type == Event::Import) {
+    import();
+    return;
+  }
+  const auto& all = game_->windows();
+  if (e.window < 0 || static_cast<std::size_t>(e.window) >= all.size()) return;
+  Window& w = *all[static_cast<std::size_t>(e.window)];
+  // Meant for an earlier load of the window, or for one that is gone: nothing to reach.
+  if (!w.loaded || loads_[e.window] != e.load) return;
+  switch (e.type) {
+    case Event::Close:
+      game_->closebox(w);
+      return;
+    case Event::Move: {
+      // The player moved the window: the game places its dialogs by the main window's position.
+      int left = static_cast<int>(std::lround(w.left / 12.0)) != e.a ? e.a * 12 : w.left;
+      int top = static_cast<int>(std::lround(w.top / 12.0)) != e.b ? e.b * 12 : w.top;
+      game_->moved(w, left, top);
+      sync();
+      return;
+    }
+    case Event::State:
+      if (e.a >= 0 && e.a <= 2) game_->statechanged(w, static_cast<zen::WinState>(e.a));
+      sync();
+      return;
+    default: break;
+  }
+  if (e.control < 0 || static_cast<std::size_t>(e.control) >= w.controls.size()) return;
+  Control& c = w.controls[static_cast<std::size_t>(e.control)];
+  // The game refuses what cannot happen now (a control disabled since the page drew it, say);
+  // the page then shows the game's state again.
+  switch (e.type) {
+    case Event::Click:
+      if (c.kind == Kind::HScroll || c.kind == Kind::Timer) return;
+      if (game_->click(w, c) != zen::Refusal::None) sync();
+      break;
+    case Event::Scroll: {
+      if (c.kind != Kind::HScroll) return;
+      game_->scroll(w, c, e.a);
+      // Refused or clamped, the bar shows the game's value again.
+      int i = indexof(w);
+      if (static_cast<std::size_t>(i) < sent_.size() && static_cast<std::size_t>(e.control) < sent_[i].controls.size())
+        sent_[i].controls[static_cast<std::size_t>(e.control)].props.clear();
+      sync();
+      break;
+    }
+    case Event::Fire:
+      if (!manual_ && c.kind == Kind::Timer) game_->fire(w, c);
+      break;
+    default: break;
+  }
+}
+
+void WebPlatform::windowjson(std::string& out, int index, Window& w, SentWindow& sent) {
+  int load = loads_[index];
+  bool fresh = !sent.init || sent.load != load;
+  if (fresh) {
+    sent = SentWindow{};
+    sent.init = true;
+    sent.load = load;
+    sent.controls.resize(w.controls.size());
+  }
+  std::string props;
+  windowprops(props, w);
+  std::string body;
+  if (props != sent.props) {
+    body += ",\"p\":";
+    body += props;
+    sent.props = std::move(props);
+  }
+  std::string controls, drawings;
+  for (std::size_t i = 0; i < w.controls.size(); ++i) {
+    const Control& c = w.controls[i];
+    if (i >= sent.controls.size()) sent.controls.resize(i + 1);
+    Sent& s = sent.controls[i];
+    std::string cp;
+    controlprops(cp, w, c);
+    if (!s.init || cp != s.props) {
+      if (!controls.empty()) controls += ',';
+      controls += '[';
+      controls += std::to_string(i);
+      controls += ',';
+      controls += cp;
+      controls += ']';
+      s.props = std::move(cp);
+    }
+    if (c.kind == Kind::Picture) {
+      bool reset = !s.init || c.cleared != s.cleared || c.drawing.size() < s.drawn;
+      std::size_t from = reset ? 0 : s.drawn;
+      if (reset || from < c.drawing.size()) {
+        if (!drawings.empty()) drawings += ',';
+        drawings += '[';
+        drawings += std::to_string(i);
+        drawings += reset ? ",1,[" : ",0,[";
+        for (std::size_t k = from; k < c.drawing.size(); ++k) {
+          const zen::DrawOp& d = c.drawing[k];
+          if (k > from) drawings += ',';
+          number(drawings, static_cast<int>(d.type));
+          for (double v : {d.x1, d.y1, d.x2, d.y2}) {
+            drawings += ',';
+            number(drawings, v);
+          }
+          drawings += ',';
+          number(drawings, d.color);
+        }
+        drawings += "]]";
+      }
+      s.drawn = c.drawing.size();
+      s.cleared = c.cleared;
+    }
+    s.init = true;
+  }
+  if (!controls.empty()) body += ",\"c\":[" + controls + "]";
+  if (!drawings.empty()) body += ",\"d\":[" + drawings + "]";
+  if (body.empty() && !fresh) return;
+  if (!out.empty() && out.back() != '[') out += ',';
+  out += "{\"i\":" + std::to_string(index) + ",\"l\":" + std::to_string(load);
+  if (fresh) out += ",\"new\":1";
+  out += body;
+  out += '}';
+}
+
+void WebPlatform::sync() {
+  if (!game_ || syncing_ || quitting_) return;
+  syncing_ = true;
+  const auto& all = game_->windows();
+  if (sent_.size() < all.size()) sent_.resize(all.size());
+  std::string out = "{\"w\":[";
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    Window& w = *all[i];
+    SentWindow& s = sent_[i];
+    if (!w.loaded) {
+      if (s.init) {
+        if (out.back() != '[') out += ',';
+        out += "{\"i\":" + std::to_string(i) + ",\"gone\":1}";
+        s = SentWindow{};
+      }
+      continue;
+    }
+    windowjson(out, static_cast<int>(i), w, s);
+  }
+  out += "],\"raise\":[";
+  for (std::size_t k = 0; k < raised_.size(); ++k) {
+    if (k) out += ',';
+    out += std::to_string(raised_[k]);
+  }
+  out += "]";
+  // Whether a save file from disk can be offered now: the game's own load command can be given.
+  zen::Control* load = game_->Form1.find("dataload");
+  bool canload = load && game_->refusal(game_->Form1, *load) == zen::Refusal::None;
+  if (canload != canload_) {
+    canload_ = canload;
+    out += canload ? ",\"load\":1" : ",\"load\":0";
+  }
+  out += "}";
+  raised_.clear();
+  syncing_ = false;
+  if (out != "{\"w\":[],\"raise\":[]}") zen_js_update(out.c_str(), static_cast<int>(out.size()));
+}
+
+}  // namespace zenweb

@@ -1,0 +1,98 @@
+// The port in a web page: message boxes as modal dialogs, pauses that yield to the browser, the
+// page's clock and size, and the window data sent to the page's renderer as JSON.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "core/platform.h"
+
+namespace zenweb {
+
+// What the page reports. Each names its window by its place in Game::windows(), the load of
+// that window it was meant for, and its control by its place in the window's controls, so a
+// click that reaches a window rebuilt meanwhile is dropped rather than landing on another
+// control.
+struct Event {
+  enum Type { None, Click, Scroll, Close, Fire, Move, State, Advance, Import };
+  int type = None;
+  int window = -1;
+  int load = -1;
+  int control = -1;
+  int a = 0, b = 0;  // Scroll: value; Move: left, top in pixels; State: window state; Advance: ms
+};
+
+// The save in the browser: the same bytes as the desktop's ztron102.dat, in the page's local
+// storage, which replaces a value in one step. A file the player loads from disk is offered to
+// the game's own load command in its place, and kept only once the game has taken it.
+class WebStorage : public zen::Storage {
+ public:
+  zen::StoredBytes read() override;
+  std::optional<zen::StorageError> replace(std::string_view bytes) override;
+  std::optional<std::string> offered;  // a file from disk, read instead of the stored save
+};
+
+class WebPlatform : public zen::Platform {
+ public:
+  // manualclock: the clock stands still and timers run only when the page advances it (the
+  // tests' hook, as the driver does it); otherwise the page's own timers and clock.
+  explicit WebPlatform(bool manualclock) : manual_(manualclock) {}
+  void attach(zen::Game& g) { game_ = &g; }
+
+  zen::Answer msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) override;
+  void pause(int ms) override;
+  std::uint64_t clockMs() override;
+  int screenwidth() override;
+  int screenheight() override;
+  void quit() override;
+  void shown(zen::Window& w) override;
+  void hidden(zen::Window& w) override;
+  void activated(zen::Window& w) override;
+  void unloaded(zen::Window& w) override;
+  void timerchanged(zen::Window& w, zen::Control& t) override;
+  void sync() override;
+  zen::Storage& storage() override { return storage_; }
+  void log(std::string_view line) override;
+
+  // Runs one event of the page. Called from the page when the game is idle, and from inside a
+  // message box or a pause for the events that arrived while it waited.
+  void dispatch(const Event& e);
+  bool quitting() const { return quitting_; }
+
+ private:
+  struct Sent {  // what the page was last told of a control
+    bool init = false;
+    std::string props;
+    std::size_t drawn = 0;
+    int cleared = -1;
+  };
+  struct SentWindow {
+    bool init = false;
+    int load = -1;
+    std::string props;
+    std::vector<Sent> controls;
+  };
+  void drain();
+  void import();
+  void advance(std::uint64_t ms);
+  void windowjson(std::string& out, int index, zen::Window& w, SentWindow& sent);
+  int indexof(const zen::Window& w) const;
+
+  zen::Game* game_ = nullptr;
+  WebStorage storage_;
+  bool manual_ = false;
+  bool quitting_ = false;
+  bool syncing_ = false;
+  bool canload_ = false;
+  int boxes_ = 0;  // message boxes opened so far, to name each one
+  std::uint64_t now_ = 0;  // the manual clock, ms
+  std::map<int, int> loads_;  // loads of each window so far, by its index
+  std::vector<SentWindow> sent_;
+  std::vector<int> raised_;  // windows brought to the front since the last sync, in order
+  // The manual clock's timers: when each running timer next falls due, by window and control.
+  std::map<std::pair<int, int>, std::uint64_t> due_;
+};
+
+}  // namespace zenweb
