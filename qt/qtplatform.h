@@ -2,6 +2,7 @@
 // windows and the timers.
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <map>
 #include <unordered_map>
 
@@ -71,12 +72,19 @@ class QtPlatform : public QObject, public zen::Platform {
   void followTimer(zen::Window& w, zen::Control& t);
   void dropTimer(const zen::Control& t);
   void fired(const zen::Control* t);
+  WindowView* frontView() const;
+  void giveBackKeyboard(WindowView* to, QWidget* gone = nullptr);
+  void linger(WindowView* v);
+  void endLinger();
+  // At most this long, should the next window never be drawn.
+  static constexpr int kLingerMs = 2000;
 
   zen::Game* game_ = nullptr;
   zen::MemoryStorage memory_;
   zen::Storage* storage_ = &memory_;
   std::map<const zen::Window*, WindowView*> views_;
   std::unordered_map<const zen::Control*, TimerEntry> timers_;
+  QPointer<WindowView> lingering_;  // unloaded, but on the screen until the next window is drawn
   bool quitting_ = false;
   bool syncing_ = false;
 };
