@@ -24,7 +24,7 @@ namespace zenqt {
 QtPlatform::QtPlatform() = default;
 
 QtPlatform::~QtPlatform() {
-  delete lingering_.data();
+  if (lingering_ && lingering_->retired()) delete lingering_.data();  // no longer among the views
   // The main window's view owns the others: those go first.
   for (bool owned : {true, false})
     for (auto& [w, v] : views_)

@@ -202,6 +202,13 @@ void FrontEnd::titleScreenHandsOverToTheMainWindow() {
   QVERIFY(titleShown());
   QTRY_VERIFY(!titleShown());
   QVERIFY(r.view(r.game.Form1)->isVisible());
+  // So does a window that is only hidden, as the main window of a bankrupt game is before the
+  // closing window comes up.
+  r.game.hide(r.game.Form1);
+  r.game.show(r.game.ending);
+  QVERIFY(r.view(r.game.Form1)->isVisible());
+  QTRY_VERIFY(!r.view(r.game.Form1)->isVisible());
+  QVERIFY(r.view(r.game.ending)->isVisible());
 }
 
 void FrontEnd::everyWindowBuildsFromItsData() {
