@@ -44,7 +44,7 @@ class Busy : public zen::sim::Player {
 void BM_TenYearGame(benchmark::State& state) {
   zen::sim::PlayOptions o;
   o.level = 4;
-  o.seed = 1;
+  o.seed = 3;
   zen::sim::GameResult r;
   for (auto _ : state) {
     Busy player;

@@ -4,11 +4,14 @@
 namespace zen {
 
 // The market constants. Every rule reads them from its game, so that the balance study can try
-// other values in the autoplay; a game plays with these defaults.
+// other values in the autoplay; a game plays with these defaults, chosen by that study (see the
+// README): K_a = 1 keeps the forward price within 75 % to 93 % of spot, and K_c = 6 is the one
+// value with K_b = 6 at which forward buying alone no longer wins most games at the hard levels
+// while random clicking still wins no more than one game in ten at the easiest.
 struct Constants {
-  int K_a = 2;  // width of the random part of the forward parameters
+  int K_a = 1;  // width of the random part of the forward parameters
   int K_b = 6;  // seasonal flip odds (1 in K_b); news kinds are drawn from 0..K_b-1
-  int K_c = 5;  // flip odds of normal trading; sizes of an intervention; base of fwdparama
+  int K_c = 6;  // flip odds of normal trading; sizes of an intervention; base of fwdparama
   int K_d = 9;  // the G7 moves TTS by Int(Rnd * K_d) - 4
   int K_e = 7;  // a resignation moves TTS by Int(Rnd * K_e) - 3
 };

@@ -53,6 +53,8 @@ struct Control {
   bool border = false;       // single border (labels, pictures)
   bool enabled = true, visible = true;
   bool transparent = false;  // a label that shows its container's background
+  // The control that Escape presses: the one that leaves its window without a new choice.
+  bool cancel = false;
   int value = 0;             // option: 1 selected; scroll bar: its value
   int min = 0, max = 0, smallchange = 1, largechange = 1;
   std::vector<std::string> items;  // list box

@@ -30,7 +30,9 @@ void jouhoya::build() {
   dealer.picture = "dealer";
   dealer.stretch = true;
   button("Command1", -1, 1368, 1872, 1668, 540, "買う（$100万）").click = [this] { Command1_Click(); };
-  button("Command2", -1, 1368, 2520, 1668, 540, "買わない").click = [this] { Command2_Click(); };
+  Control& leave = button("Command2", -1, 1368, 2520, 1668, 540, "買わない");
+  leave.cancel = true;
+  leave.click = [this] { Command2_Click(); };
 
   // Closing from the title bar is walking away without paying; otherwise the main window
   // would stay disabled and the market stopped.

@@ -10,7 +10,9 @@ void yoyaku1ran::build() {
   border = Border::Fixed;
   List1 = &add(Kind::ListBox, "List1", -1, 144, 216, 7212, 3480);
   for (const Contract& c : g.contracts()) List1->items.push_back(c.line);
-  menu("modo", "", "戻る").click = [this] { modo_Click(); };
+  Control& back = menu("modo", "", "戻る");
+  back.cancel = true;
+  back.click = [this] { modo_Click(); };
   // The title-bar close button goes back to the market as "戻る" does.
   onclose = [this] { modo_Click(); };
 }

@@ -59,10 +59,13 @@ QString uiText(std::string_view text) {
 
 int fontPixels(double points) { return std::max(1, static_cast<int>(std::lround(points * 120.0 / 72.0))); }
 
-QFont gameFont(const std::string& family, double points, bool bold) {
+QFont gameFont(const std::string& family, double points, bool bold, qreal dpr) {
   QFont f(QString::fromStdString(family));
   f.setPixelSize(fontPixels(points));
   f.setBold(bold);
+  // Below 24 device pixels a Mincho stroke is thinner than a pixel; from there on it is
+  // drawn well antialiased.
+  if (family == "ＭＳ 明朝" && fontPixels(points) * dpr < 24) f.setStyleStrategy(QFont::NoAntialias);
   return f;
 }
 

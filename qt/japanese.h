@@ -23,7 +23,10 @@ QString uiText(std::string_view text);
 // with its box (9.6 points: 16 pixels).
 int fontPixels(double points);
 
-// A font of the windows: family as the windows name it, size in points.
-QFont gameFont(const std::string& family, double points, bool bold);
+// A font of the windows: family as the windows name it, size in points, for a screen of dpr
+// device pixels a layout pixel. The thin strokes of small Mincho are drawn without
+// antialiasing, as the fonts of the game's time drew them: antialiased, they come out as a pale
+// grey (or a dark red on black) that no longer shows the window's designed colours.
+QFont gameFont(const std::string& family, double points, bool bold, qreal dpr = 1);
 
 }  // namespace zenqt

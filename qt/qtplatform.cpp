@@ -3,10 +3,13 @@
 #include "qt/qtplatform.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -21,6 +24,7 @@ namespace zenqt {
 QtPlatform::QtPlatform() = default;
 
 QtPlatform::~QtPlatform() {
+  if (lingering_ && lingering_->retired()) delete lingering_.data();  // no longer among the views
   // The main window's view owns the others: those go first.
   for (bool owned : {true, false})
     for (auto& [w, v] : views_)
@@ -29,6 +33,24 @@ QtPlatform::~QtPlatform() {
         v = nullptr;
       }
 }
+
+namespace {
+
+// The window manager draws a box's title beside its icon and its buttons, commonly in bold: a box
+// sized to a short text ("毎度ありぃ。") would cut its title to "ゼ…". Qt leaves room for the
+// text of the title only, so the box is widened to the title in bold plus an icon and three
+// buttons of the title bar, each about a line of the title high, and a margin as wide again.
+void widenForTitle(QMessageBox& box) {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics fm(font);
+  const int width = fm.horizontalAdvance(box.windowTitle()) + 6 * (fm.height() + 8);
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+}  // namespace
 
 zen::Answer QtPlatform::msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) {
   QMessageBox::StandardButton first = QMessageBox::Ok, escape = QMessageBox::Ok;
@@ -47,17 +69,26 @@ zen::Answer QtPlatform::msgbox(zen::Title title, std::string_view text, zen::But
   }
   QMessageBox::StandardButton taken = escape;
   if (!quitting_) {
-    QMessageBox box;
-    box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(uiText(title.text));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(uiText(text));
-    box.setStandardButtons(set);
-    box.setDefaultButton(first);
-    box.setEscapeButton(escape);
+    // The box belongs to the game's window in front: it stays above that window, and that
+    // window has the keyboard again once the box is answered. The window may go while the
+    // box is open (the program ends), and the box with it.
+    QPointer<WindowView> owner = frontView();
+    QPointer<QMessageBox> box = new QMessageBox(owner);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setWindowTitle(uiText(title.text));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(uiText(text));
+    box->setStandardButtons(set);
+    box->setDefaultButton(first);
+    box->setEscapeButton(escape);
+    widenForTitle(*box);
     // Timers go on while the box waits: the event loop runs under it.
-    box.exec();
-    if (QAbstractButton* b = box.clickedButton()) taken = box.standardButton(b);
+    box->exec();
+    if (box) {
+      if (QAbstractButton* b = box->clickedButton()) taken = box->standardButton(b);
+      delete box.data();
+    }
+    giveBackKeyboard(owner);
   }
   switch (taken) {
     case QMessageBox::Cancel: return zen::Answer::Cancel;
@@ -101,8 +132,33 @@ void QtPlatform::quit() {
     v->deleteLater();
   }
   views_.clear();
+  if (lingering_) {
+    lingering_->hide();
+    lingering_->deleteLater();
+  }
   // Leaves every event loop, the nested ones of message boxes and pauses included.
   QCoreApplication::exit(0);
+}
+
+// The game's window that a box or a closed dialog leaves the keyboard to: the one active, or
+// the main window, or any that is shown.
+WindowView* QtPlatform::frontView() const {
+  if (auto* active = qobject_cast<WindowView*>(QApplication::activeWindow()))
+    if (!active->retired() && active->isVisible()) return active;
+  WindowView* main = game_ ? view(game_->Form1) : nullptr;
+  if (main && main->isVisible()) return main;
+  for (auto& [w, v] : views_)
+    if (v->isVisible()) return v;
+  return nullptr;
+}
+
+// Window managers give the keyboard back to the window a dialog or a box belonged to when it
+// closes; where nothing is active afterwards (no window manager), the port does so itself.
+void QtPlatform::giveBackKeyboard(WindowView* to, QWidget* gone) {
+  QWidget* active = QApplication::activeWindow();
+  if (quitting_ || (active && active != gone && active->isVisible()) || QApplication::activeModalWidget()) return;
+  if (!to || !to->isVisible() || to->retired()) to = frontView();
+  if (to && to->isVisible()) to->activateWindow();
 }
 
 WindowView* QtPlatform::view(const zen::Window& w) const {
@@ -137,21 +193,62 @@ void QtPlatform::dropView(zen::Window& w) {
       v->setParent(nullptr, (v->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
       if (shown) v->show();
     }
+  if (gone == lingering_) {
+    gone->retire(false);  // it goes once the next window has been drawn
+    return;
+  }
   // Possibly inside one of its own widgets' signals: hide now, delete once back in the loop.
   gone->retire();
   gone->deleteLater();
 }
 
+// The last window on the screen stays there until the next one has been drawn (the title
+// screen until the main window has been built and drawn; the main window of a bankrupt game
+// until the closing window is up): the game never leaves the desktop without a window of its
+// own for a moment.
+void QtPlatform::linger(WindowView* v) {
+  if (lingering_ || !v->isVisible()) return;
+  for (auto& [w, other] : views_)
+    if (other != v && other->isVisible()) return;
+  lingering_ = v;
+  v->setLinger(true);
+  QTimer::singleShot(kLingerMs, v, [this] { endLinger(); });
+}
+
+void QtPlatform::endLinger() {
+  WindowView* v = lingering_;
+  lingering_ = nullptr;
+  if (!v) return;
+  if (v->retired()) {
+    v->hide();
+    v->deleteLater();
+  } else {
+    v->setLinger(false);
+    v->sync();
+  }
+}
+
 void QtPlatform::shown(zen::Window& w) {
   if (quitting_) return;
   WindowView* v = ensureView(w);
+  if (v == lingering_) {
+    lingering_ = nullptr;
+    v->setLinger(false);
+  } else if (lingering_) {
+    connect(v, &WindowView::drawn, this, &QtPlatform::endLinger, Qt::UniqueConnection);
+  }
   v->sync();
   v->raise();
   v->activateWindow();
 }
 
 void QtPlatform::hidden(zen::Window& w) {
-  if (WindowView* v = view(w)) v->sync();
+  if (WindowView* v = view(w)) {
+    const bool active = v->isActiveWindow();
+    linger(v);
+    v->sync();
+    if (active && !v->isVisible()) giveBackKeyboard(qobject_cast<WindowView*>(v->parentWidget()), v);
+  }
 }
 
 void QtPlatform::activated(zen::Window& w) {
@@ -173,7 +270,7 @@ void QtPlatform::timerchanged(zen::Window& w, zen::Control& t) { followTimer(w, 
 // A timer runs while it is enabled and has an interval; a new generation (a new interval, or
 // enabled again) starts its count afresh.
 void QtPlatform::followTimer(zen::Window& w, zen::Control& t) {
-  if (quitting_) return;
+  if (quitting_ || !realtimers_) return;
   bool run = t.running();
   auto it = timers_.find(&t);
   if (!run) {

@@ -2,6 +2,7 @@
 // windows and the timers.
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <map>
 #include <unordered_map>
 
@@ -44,15 +45,20 @@ class QtPlatform : public QObject, public zen::Platform {
   void log(std::string_view line) override;
 
   // What the widgets report, passed to the game when it can happen.
-  void click(zen::Window& w, zen::Control& c);
-  void scroll(zen::Window& w, zen::Control& c, int value);
-  void closebox(zen::Window& w);
-  void moved(zen::Window& w, int left, int top);
-  void statechanged(zen::Window& w, zen::WinState state);
+  virtual void click(zen::Window& w, zen::Control& c);
+  virtual void scroll(zen::Window& w, zen::Control& c, int value);
+  virtual void closebox(zen::Window& w);
+  virtual void moved(zen::Window& w, int left, int top);
+  virtual void statechanged(zen::Window& w, zen::WinState state);
 
   bool quitting() const { return quitting_; }
   WindowView* view(const zen::Window& w) const;
   QTimer* timer(const zen::Control& t) const;
+
+ protected:
+  // False where something else keeps the game's clock (the replay mode's virtual one): the
+  // game's timers then run no QTimer.
+  bool realtimers_ = true;
 
  private:
   struct TimerEntry {
@@ -66,12 +72,19 @@ class QtPlatform : public QObject, public zen::Platform {
   void followTimer(zen::Window& w, zen::Control& t);
   void dropTimer(const zen::Control& t);
   void fired(const zen::Control* t);
+  WindowView* frontView() const;
+  void giveBackKeyboard(WindowView* to, QWidget* gone = nullptr);
+  void linger(WindowView* v);
+  void endLinger();
+  // At most this long, should the next window never be drawn.
+  static constexpr int kLingerMs = 2000;
 
   zen::Game* game_ = nullptr;
   zen::MemoryStorage memory_;
   zen::Storage* storage_ = &memory_;
   std::map<const zen::Window*, WindowView*> views_;
   std::unordered_map<const zen::Control*, TimerEntry> timers_;
+  QPointer<WindowView> lingering_;  // unloaded, but on the screen until the next window is drawn
   bool quitting_ = false;
   bool syncing_ = false;
 };

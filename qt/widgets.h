@@ -4,6 +4,7 @@
 #pragma once
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 #include <cstdint>
@@ -112,14 +113,27 @@ class LineWidget : public QWidget {
   bool falling_ = true;
 };
 
+// A command button: Enter presses the focused one, as Space does.
+class CommandButton : public QPushButton {
+  Q_OBJECT
+ public:
+  explicit CommandButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+};
+
 // An option button whose state only the game sets: a click asks the game, which selects it
-// (and clears its neighbours); neither a click nor the focus checks it by itself.
+// (and clears its neighbours); neither a click nor the focus checks it by itself. The arrow
+// keys ask for the next or the previous option of its group.
 class OptionButton : public QRadioButton {
   Q_OBJECT
  public:
   explicit OptionButton(QWidget* parent) : QRadioButton(parent) { setAutoExclusive(false); }
+ signals:
+  void stepped(int direction);  // +1 for Down and Right, -1 for Up and Left
  protected:
   void nextCheckState() override {}
+  void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Laid over a disabled window: it takes every click and key, so the window keeps its look (as

@@ -6,14 +6,26 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#if ZENITRON_XCB
+#include <QGuiApplication>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+#endif
 
 #include "qt/japanese.h"
 #include "qt/qtplatform.h"
@@ -58,6 +70,7 @@ WindowView::WindowView(QtPlatform& port, zen::Window& w, QWidget* owner)
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("client"));
   client_->setAutoFillBackground(true);
+  client_->installEventFilter(this);
 
   items_.reserve(w.controls.size());
   for (Control& c : w.controls) {
@@ -108,14 +121,14 @@ QWidget* WindowView::create(Control& c, QWidget* parent) {
       return l;
     }
     case Kind::Button: {
-      auto* b = new QPushButton(parent);
-      b->setAutoDefault(false);
+      auto* b = new CommandButton(parent);
       connect(b, &QPushButton::clicked, this, [this, cp] { click(cp); });
       return b;
     }
     case Kind::Option: {
       auto* o = new OptionButton(parent);
       connect(o, &OptionButton::clicked, this, [this, cp] { click(cp); });
+      connect(o, &OptionButton::stepped, this, [this, cp](int d) { stepOption(cp, d); });
       return o;
     }
     case Kind::Frame:
@@ -169,8 +182,8 @@ void WindowView::buildMenus() {
     if (parents.contains(name)) {
       QMenu* m = owner ? owner->addMenu(QString()) : menubar_->addMenu(QString());
       m->setObjectName(name);
-      // Opening a drop-down is the title's click.
-      connect(m, &QMenu::aboutToShow, this, [this, c] { click(c); });
+      connect(m, &QMenu::aboutToShow, this, [this, c] { menuShown(c); });
+      connect(m, &QMenu::aboutToHide, this, [this] { menuHidden(); });
       menus.insert(name, m);
       it.menu = m;
       it.action = m->menuAction();
@@ -181,6 +194,91 @@ void WindowView::buildMenus() {
       it.action = a;
     }
   }
+  menubar_->installEventFilter(this);
+}
+
+bool WindowView::menuVisible() const {
+  for (const Item& it : items_)
+    if (it.menu && it.menu->isVisible()) return true;
+  return false;
+}
+
+// A press on a title opens its drop-down or, when it is the one open, closes it: either way it
+// is the title's click. A press on another title while a drop-down is open only moves the open
+// menu there, as sliding the pointer does, so the bar stays open and the market paused.
+void WindowView::titlePressed(QAction* a) {
+  if (!a || !a->isEnabled() || !a->isVisible() || retired_) return;
+  auto it = std::find_if(items_.begin(), items_.end(), [a](const Item& i) { return i.menu && i.action == a; });
+  if (it == items_.end()) return;  // a bare entry: its action is triggered on the release
+  bool open = menuSession_ && menuVisible();
+  bool counts = !open || it->menu->isVisible();
+  // The drop-down that this press opens is no second click.
+  titlePress_ = true;
+  QTimer::singleShot(0, this, [this] { titlePress_ = false; });
+  if (counts) click(it->c);
+}
+
+// A drop-down shown without a press on its title: opened from the keyboard (F10 or Alt, then
+// Enter or Down) it is the title's click; one the bar moves to while open is not.
+void WindowView::menuShown(Control* title) {
+  bool fresh = !menuSession_;
+  menuSession_ = true;
+  if (fresh && !titlePress_) click(title);
+}
+
+// Moving from one drop-down to the next hides the first before the second shows: the bar is
+// closed only when, back in the event loop, none is open.
+void WindowView::menuHidden() {
+  QTimer::singleShot(0, this, [this] {
+    if (!menuVisible()) menuSession_ = false;
+  });
+}
+
+// F10 takes the keyboard to the menu bar, as it does on the desktops the game was made for;
+// Qt's menu bar does this for Alt pressed and let go alone, so F10 plays that to it.
+void WindowView::menuKeyboard() {
+  if (!menubar_ || !isActiveWindow()) return;
+  // A key event of a modifier key reports the modifiers as they are after it: Alt is held once
+  // pressed, and no longer once let go.
+  QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+  QCoreApplication::sendEvent(this, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+  QCoreApplication::sendEvent(this, &release);
+}
+
+bool WindowView::eventFilter(QObject* o, QEvent* e) {
+  if (o == client_) {
+    if (e->type() == QEvent::Hide) drawn_ = false;
+    if (e->type() == QEvent::Paint && !drawn_) {
+      drawn_ = true;
+      QTimer::singleShot(0, this, &WindowView::drawn);  // once this paint has reached the screen
+    }
+    return QWidget::eventFilter(o, e);
+  }
+  if (o == menubar_ && e->type() == QEvent::MouseButtonPress) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() == Qt::LeftButton) titlePressed(menubar_->actionAt(me->position().toPoint()));
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void WindowView::keyPressEvent(QKeyEvent* e) {
+  const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && e->key() == Qt::Key_Escape && !retired_) {
+    // Escape leaves a dialog as its button for that does, where it has one.
+    for (Item& it : items_)
+      if (it.c->cancel) {
+        click(it.c);
+        e->accept();
+        return;
+      }
+  }
+  if (plain && e->key() == Qt::Key_F10 && menubar_) {
+    menuKeyboard();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 QWidget* WindowView::widgetOf(const Control& c) const {
@@ -207,9 +305,19 @@ void WindowView::sync() {
   applyWindow();
   for (Item& it : items_)
     if (it.c->kind != Kind::Menu) applyControl(it);
+  updateTabStops();
+  if (refocus_) restoreFocus();
+  // An active window always has the keyboard, once a control can take it (as after a load,
+  // which enables the desk under the menu just closed).
+  if (isActiveWindow()) focusFirst();
   // Shown or hidden last, so a window appears with every control already in place.
-  if (!wa_.init || w_.visible != wa_.visible) {
+  if ((!wa_.init || w_.visible != wa_.visible) && (w_.visible || !linger_)) {
     wa_.visible = w_.visible;
+    if (w_.visible) {
+      setWindowType();
+      static std::uint64_t shows = 0;
+      shownAt_ = ++shows;
+    }
     setVisible(w_.visible);
   }
   if (w_.windowstate != wa_.state && isVisible()) {
@@ -237,6 +345,34 @@ void WindowView::layoutFrame() {
   blocker_->setGeometry(rect());
 }
 
+// A window with a title bar but no buttons on it (no control box): window managers that honour
+// the Motif hints Qt sets leave the buttons out; others (openbox) draw the minimise and
+// maximise buttons of every dialog whatever the hints say, but not on a torn-off menu, which is
+// the type such a small window opened from a menu is given here, a dialog behind it.
+void WindowView::setWindowType() {
+#if ZENITRON_XCB && QT_CONFIG(xcb)
+  if (w_.border == zen::Border::None || !w_.titlebar || w_.controlbox) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return;
+  xcb_connection_t* conn = x11->connection();
+  auto atom = [conn](const char* name) {
+    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(conn, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(conn, cookie, nullptr);
+    xcb_atom_t a = XCB_ATOM_NONE;
+    if (reply) a = reply->atom;
+    std::free(reply);
+    return a;
+  };
+  const xcb_atom_t property = atom("_NET_WM_WINDOW_TYPE");
+  const xcb_atom_t types[2] = {atom("_NET_WM_WINDOW_TYPE_MENU"), atom("_NET_WM_WINDOW_TYPE_DIALOG")};
+  if (property == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE) return;
+  // Before the window is mapped: window managers read the type when they take a window on.
+  xcb_change_property(conn, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()), property, XCB_ATOM_ATOM, 32,
+                      2, types);
+  xcb_flush(conn);
+#endif
+}
+
 void WindowView::applyWindow() {
   bool first = !wa_.init;
   Qt::WindowFlags flags = flagsFor();
@@ -257,8 +393,10 @@ void WindowView::applyWindow() {
     client_->setPalette(pal);
     wa_.back = w_.backcolor;
   }
-  if (first || w_.font.family != wa_.family || w_.font.size != wa_.size || w_.font.bold != wa_.bold) {
-    client_->setFont(gameFont(w_.font.family, w_.font.size, w_.font.bold));
+  const qreal dpr = devicePixelRatioF();
+  if (first || w_.font.family != wa_.family || w_.font.size != wa_.size || w_.font.bold != wa_.bold || dpr != wa_.dpr) {
+    client_->setFont(gameFont(w_.font.family, w_.font.size, w_.font.bold, dpr));
+    wa_.dpr = dpr;
     wa_.family = w_.font.family;
     wa_.size = w_.font.size;
     wa_.bold = w_.font.bold;
@@ -299,8 +437,77 @@ void WindowView::setBlocked(bool blocked) {
     blocker_->setFocus();
   } else {
     blocker_->hide();
-    if (focusBeforeBlock_) focusBeforeBlock_->setFocus();
-    focusBeforeBlock_ = nullptr;
+    refocus_ = true;  // once the controls are in line with the data too
+  }
+}
+
+// The focus goes back where it was before the window was disabled, or to the first control
+// that takes it: the window answers the keyboard as soon as it is enabled again.
+void WindowView::restoreFocus() {
+  refocus_ = false;
+  if (focusBeforeBlock_ && focusable(focusBeforeBlock_))
+    focusBeforeBlock_->setFocus();
+  else
+    focusFirst();
+  focusBeforeBlock_ = nullptr;
+}
+
+bool WindowView::focusable(QWidget* x) const {
+  return x && x != blocker_ && x->window() == this && (x->focusPolicy() & Qt::TabFocus) &&
+         x->isVisibleTo(const_cast<WindowView*>(this)) && x->isEnabled();
+}
+
+// The first control in tab order that takes the focus, if the window has none in hand.
+void WindowView::focusFirst() {
+  if (!w_.enabled || retired_) return;
+  QWidget* f = focusWidget();
+  if (f && f != blocker_ && f->isVisibleTo(this) && f->isEnabled()) return;
+  for (QWidget* x = nextInFocusChain(); x && x != this; x = x->nextInFocusChain())
+    if (focusable(x)) {
+      x->setFocus(Qt::TabFocusReason);
+      return;
+    }
+}
+
+// One tab stop per group of option buttons (the options that share a container), as on the
+// desktops the game's players know: the selected option, or the group's first when none is
+// selected; the arrow keys move within the group. Controls that lie outside the window's client
+// area (the main window's unit panel) are out of the player's sight and take no focus.
+void WindowView::updateTabStops() {
+  QHash<QString, Item*> stop;
+  for (Item& it : items_) {
+    if (it.c->kind != Kind::Option || !it.widget) continue;
+    QString group = QString::fromStdString(it.c->container);
+    Item*& s = stop[group];
+    if (!s || (s->c->value != 1 && it.c->value == 1)) s = &it;
+  }
+  for (Item& it : items_) {
+    Kind k = it.c->kind;
+    if (!it.widget || (k != Kind::Button && k != Kind::Option && k != Kind::ListBox && k != Kind::HScroll)) continue;
+    Qt::FocusPolicy p = Qt::StrongFocus;
+    if (it.c->kind == Kind::Option && stop.value(QString::fromStdString(it.c->container)) != &it) p = Qt::ClickFocus;
+    if (it.c->container.empty() && !client_->rect().intersects(it.widget->geometry())) p = Qt::NoFocus;
+    if (it.widget->focusPolicy() != p) it.widget->setFocusPolicy(p);
+  }
+}
+
+// An arrow key on an option button chooses the next or the previous option of its group, as a
+// click on it would.
+void WindowView::stepOption(Control* c, int direction) {
+  std::vector<Item*> group;
+  for (Item& it : items_)
+    if (it.c->kind == Kind::Option && it.c->container == c->container && it.widget) group.push_back(&it);
+  auto at = std::find_if(group.begin(), group.end(), [c](Item* i) { return i->c == c; });
+  if (at == group.end()) return;
+  const int n = static_cast<int>(group.size());
+  int i = static_cast<int>(at - group.begin());
+  for (int step = 1; step < n; ++step) {
+    Item* next = group[static_cast<std::size_t>(((i + direction * step) % n + n) % n)];
+    if (next->widget->isVisibleTo(this) && next->widget->isEnabled()) {
+      next->widget->setFocus(Qt::TabFocusReason);
+      click(next->c);
+      return;
+    }
   }
 }
 
@@ -314,9 +521,19 @@ void WindowView::applyControl(Item& it) {
   bool moved = first || c.left != a.left || c.top != a.top || c.width != a.width || c.height != a.height;
   if (moved) {
     if (c.kind == Kind::Line) {
-      QPoint p1(px(c.left), px(c.top)), p2(px(c.left + c.width), px(c.top + c.height));
-      w->setGeometry(QRect(QPoint(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y())),
-                           QPoint(std::max(p1.x(), p2.x()), std::max(p1.y(), p2.y()))));
+      // A line runs up to its end point, which it leaves out, as the classic toolkit drew lines:
+      // so a line drawn to the edge of a shape ends on that edge.
+      auto span = [](int from, int to) {
+        int a = px(from), b = px(to);
+        return b >= a ? std::pair{a, std::max(1, b - a)} : std::pair{b + 1, a - b};
+      };
+      auto [x, width] = span(c.left, c.left + c.width);
+      auto [y, height] = span(c.top, c.top + c.height);
+      w->setGeometry(x, y, width, height);
+    } else if (c.kind == Kind::Shape) {
+      // Its edges are rounded rather than its size, so it meets the lines drawn to them.
+      int x = px(c.left), y = px(c.top);
+      w->setGeometry(x, y, px(c.left + c.width) - x, px(c.top + c.height) - y);
     } else {
       w->setGeometry(px(c.left), px(c.top), px(c.width), px(c.height));
     }
@@ -331,12 +548,14 @@ void WindowView::applyControl(Item& it) {
   }
   const std::string& family = c.font.family.empty() ? w_.font.family : c.font.family;
   double size = c.font.size > 0 ? c.font.size : w_.font.size;
-  bool refont = first || family != a.family || size != a.size || c.font.bold != a.bold;
+  const qreal dpr = devicePixelRatioF();
+  bool refont = first || family != a.family || size != a.size || c.font.bold != a.bold || dpr != a.dpr;
   if (refont) {
-    w->setFont(gameFont(family, size, c.font.bold));
+    w->setFont(gameFont(family, size, c.font.bold, dpr));
     a.family = family;
     a.size = size;
     a.bold = c.font.bold;
+    a.dpr = dpr;
   }
   if (first || c.forecolor != a.fore || c.backcolor != a.back || c.transparent != a.transparent ||
       (c.kind == Kind::Line && moved)) {
@@ -374,7 +593,8 @@ void WindowView::applyControl(Item& it) {
     case Kind::Frame:
       if (caption) static_cast<QGroupBox*>(w)->setTitle(uiText(c.caption));
       break;
-    case Kind::ListBox:
+    case Kind::ListBox: {
+      const bool wasEmpty = a.items.empty();
       if (first || c.items != a.items) {
         auto* l = static_cast<QListWidget*>(w);
         std::size_t keep = 0;
@@ -385,7 +605,9 @@ void WindowView::applyControl(Item& it) {
         for (std::size_t i = keep; i < c.items.size(); ++i) l->addItem(uiText(c.items[i]));
         a.items = c.items;
       }
+      if (first || moved || refont || c.items.empty() != wasEmpty) fitList(it);
       break;
+    }
     case Kind::HScroll:
       if (first || c.min != a.min || c.max != a.max || c.smallchange != a.smallchange ||
           c.largechange != a.largechange || c.value != a.value) {
@@ -425,6 +647,18 @@ void WindowView::applyControl(Item& it) {
     a.visible = c.visible;
   }
   a.init = true;
+}
+
+// A list box shows whole lines only, as the classic one did: it is made shorter by the part of
+// a line that would show at its bottom. Its lines are one font high, so this holds whatever
+// lines it gets.
+void WindowView::fitList(Item& it) {
+  auto* l = static_cast<QListWidget*>(it.widget);
+  const int full = px(it.c->height), frame = 2 * l->frameWidth();
+  int row = l->count() > 0 ? l->sizeHintForRow(0) : 0;
+  int height = full;
+  if (row > 0 && full > frame + row) height = frame + (full - frame) / row * row;
+  if (l->height() != height) l->resize(l->width(), height);
 }
 
 void WindowView::applyColors(Item& it) {
@@ -506,11 +740,11 @@ void WindowView::scrolled(Control* c, int value) {
   }
 }
 
-void WindowView::retire() {
+void WindowView::retire(bool hideNow) {
   retired_ = true;
   for (Item& it : items_)
     if (it.c->kind == Kind::Picture && it.widget) static_cast<PictureBox*>(it.widget)->forget();
-  hide();
+  if (hideNow) hide();
 }
 
 void WindowView::closeEvent(QCloseEvent* e) {
@@ -520,6 +754,23 @@ void WindowView::closeEvent(QCloseEvent* e) {
 }
 
 void WindowView::changeEvent(QEvent* e) {
+  // A window that becomes active takes the keyboard at once, even where nothing had the focus.
+  // A disabled one (a click on it gives it the window manager's focus) hands it on to its
+  // dialog in front, as a disabled owner does on the desktop the game was made for: the
+  // keyboard stays with the window that can answer it.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && !retired_) {
+    if (w_.enabled)
+      focusFirst();
+    else
+      QTimer::singleShot(0, this, [this] {
+        if (!isActiveWindow() || w_.enabled) return;
+        WindowView* front = nullptr;
+        for (QObject* o : children())
+          if (auto* d = qobject_cast<WindowView*>(o); d && d->isVisible() && !d->retired() && d->w_.enabled)
+            if (!front || d->shownAt_ > front->shownAt_) front = d;
+        if (front) front->activateWindow();
+      });
+  }
   if (e->type() == QEvent::WindowStateChange && !retired_) {
     Qt::WindowStates st = windowState();
     zen::WinState s = (st & Qt::WindowMinimized)   ? zen::WinState::Minimized

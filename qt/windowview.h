@@ -10,6 +10,7 @@
 #include "core/window.h"
 
 class QAction;
+class QListWidget;
 class QMenu;
 class QMenuBar;
 
@@ -29,9 +30,11 @@ class WindowView : public QWidget {
   // last call is touched.
   void sync();
   // The window was unloaded: nothing is dispatched to the game any more, and the controls'
-  // data is not read again.
-  void retire();
+  // data is not read again. It is hidden unless it is to stay on the screen a moment longer.
+  void retire(bool hide = true);
   bool retired() const { return retired_; }
+  // A window that lingers stays on the screen after the game hid it, until this is cleared.
+  void setLinger(bool on) { linger_ = on; }
 
   QWidget* client() const { return client_; }
   QMenuBar* menuBar() const { return menubar_; }
@@ -39,7 +42,13 @@ class WindowView : public QWidget {
   QAction* actionOf(const zen::Control& c) const;  // a menu entry's action (a title's menu action)
   QMenu* menuOf(const zen::Control& c) const;      // a menu title's drop-down, if it has one
 
+ signals:
+  // The window's contents have been drawn for the first time since it was shown.
+  void drawn();
+
  protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
@@ -58,6 +67,7 @@ class WindowView : public QWidget {
     zen::Align align = zen::Align::Left;
     bool border = false, enabled = true, visible = true, transparent = false;
     int value = 0, min = 0, max = 0, smallchange = 0, largechange = 0;
+    qreal dpr = 0;
     std::vector<std::string> items;
     std::string picture;
     bool stretch = false;
@@ -77,6 +87,7 @@ class WindowView : public QWidget {
     std::string family;
     double size = 0;
     bool bold = false;
+    qreal dpr = 0;
     bool enabled = true, visible = false;
     zen::WinState state = zen::WinState::Normal;
     Qt::WindowFlags flags;
@@ -94,6 +105,20 @@ class WindowView : public QWidget {
   Qt::WindowFlags flagsFor() const;
   void click(zen::Control* c);
   void scrolled(zen::Control* c, int value);
+  void stepOption(zen::Control* c, int direction);
+  void updateTabStops();
+  void focusFirst();
+  void restoreFocus();
+  bool focusable(QWidget* x) const;
+  void fitList(Item& it);
+  void setWindowType();
+  // The menu titles: a click on a title is the title's click, whether it opens its drop-down or
+  // closes it; the drop-downs that follow while the bar stays open are not.
+  void titlePressed(QAction* a);
+  void menuShown(zen::Control* title);
+  void menuHidden();
+  bool menuVisible() const;
+  void menuKeyboard();
 
   QtPlatform& port_;
   zen::Window& w_;
@@ -106,6 +131,12 @@ class WindowView : public QWidget {
   WindowApplied wa_;
   bool retired_ = false;
   bool applying_ = false;
+  bool menuSession_ = false;  // a drop-down of the bar is open, or the bar moves between them
+  bool titlePress_ = false;   // a press on a title is being handled
+  bool drawn_ = false;
+  bool refocus_ = false;
+  bool linger_ = false;
+  std::uint64_t shownAt_ = 0;  // when it was last shown, in the order of the shows
 };
 
 }  // namespace zenqt

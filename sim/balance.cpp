@@ -160,13 +160,15 @@ void reportfeel(std::ostream& out, const std::vector<StudyCell>& cells) {
   out << "\n";
   for (const StudyCell& c : cells) {
     Feel f = feelof(c);
+    // A cell whose games all ended in their first year has no whole year to show.
+    auto years = [&](const double v[3], int decimals) { return f.years ? triple(v, decimals) : std::string("-"); };
     char line[256];
     std::snprintf(line, sizeof line, "%5d %-10s %6zu  %-15s %-10s %-13s %-12s", c.level, c.strategy.c_str(), f.years,
-                  triple(f.range, 1).c_str(), triple(f.runs, 0).c_str(), triple(f.inband, 0).c_str(),
-                  triple(f.jump, 1).c_str());
+                  years(f.range, 1).c_str(), triple(f.runs, 0).c_str(), years(f.inband, 0).c_str(),
+                  years(f.jump, 1).c_str());
     out << line;
     for (int k = 0; k < kNewsKinds; ++k) {
-      std::snprintf(line, sizeof line, "  %-8s", triple(f.news[k], 0).c_str());
+      std::snprintf(line, sizeof line, "  %-8s", years(f.news[k], 0).c_str());
       out << line;
     }
     out << "\n";

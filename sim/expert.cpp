@@ -206,7 +206,6 @@ class Expert : public Player {
   // (1 in 20 the other): it must be clearly the rarer turn for a rally to run.
   bool rallies() const { return (flipodds() - 0.05) / 0.9 < 0.3; }
   double required() const { return yearbase_ * (year_ / 1000.0); }
-  double loanfraction() const { return 0.1 * (level_ + 1); }
 
   // --- acting ----------------------------------------------------------------------------
 

@@ -53,7 +53,9 @@ void asobi::build() {
   border = Border::Fixed;
   List1 = &add(Kind::ListBox, "List1", -1, 156, 228, 5640, 1752);
   List1->font = Font{"ＭＳ 明朝", 9.6};
-  button("Command1", -1, 5850, 225, 540, 315, "OK").click = [this] { Command1_Click(); };
+  Control& ok = button("Command1", -1, 5850, 225, 540, 315, "OK");
+  ok.cancel = true;
+  ok.click = [this] { Command1_Click(); };
   // Closing from the title bar is the same as OK: the main window is waiting, disabled.
   onclose = [this] { Command1_Click(); };
 }

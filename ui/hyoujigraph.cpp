@@ -8,10 +8,11 @@ void hyoujigraph::build() {
   width = 2376;
   height = 1104;
   border = Border::Sizable;
-  Option1 = &option("Option1", -1, 150, 150, 1065, 315, "ON");
-  Option1->click = [this] { Option1_Click(); };
+  // In tab order: "OFF" comes first, so the focus starts on it.
   Option2 = &option("Option2", -1, 150, 525, 1065, 390, "OFF");
   Option2->click = [this] { Option2_Click(); };
+  Option1 = &option("Option1", -1, 150, 150, 1065, 315, "ON");
+  Option1->click = [this] { Option1_Click(); };
   Control& set = button("Command1", -1, 1296, 156, 912, 336, "設定");
   set.font = Font{"ＭＳ 明朝", 12};
   set.click = [this] { Command1_Click(); };

@@ -7,7 +7,8 @@ namespace zen {
 constexpr int kTitleMs = 1500;
 
 void openning::build() {
-  caption = "";
+  // Borderless, so the caption shows only where the desktop lists its windows (a taskbar).
+  caption = "ゼニトロン２";
   width = 5208;
   height = 4932;
   border = Border::None;

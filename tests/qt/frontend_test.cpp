@@ -16,7 +16,14 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
+#include <map>
+
+#if ZENITRON_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include "core/game.h"
 #include "qt/application.h"
@@ -45,6 +52,7 @@ class Answerer : public QObject {
   struct Seen {
     QString title, text;
     QStringList buttons;  // in the order OK, Cancel, Yes, No
+    int width = 0;
   };
   explicit Answerer(std::deque<QMessageBox::StandardButton> plan = {}) : plan_(std::move(plan)) {
     connect(&timer_, &QTimer::timeout, this, &Answerer::poll);
@@ -56,7 +64,7 @@ class Answerer : public QObject {
   void poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    Seen s{box->windowTitle(), box->text(), {}};
+    Seen s{box->windowTitle(), box->text(), {}, box->width()};
     for (auto sb : {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
       if (QAbstractButton* b = box->button(sb)) s.buttons << plain(b->text());
     seen.push_back(s);
@@ -154,6 +162,14 @@ class FrontEnd : public QObject {
   void everyKindFollowsItsData();
   void timersFollowTheModel();
   void fontsAreMapped();
+  void keysPressTheButtons();
+  void theKeyboardStartsAndLoadsAGame();
+  void optionGroupsAreOneTabStop();
+  void menuTitlesPauseAndResumeTheMarket();
+  void messageBoxesFitTheirTitles();
+  void smallTextKeepsItsColours();
+  void dialogsShowWholeLinesAndClosedTables();
+  void windowManagerDrawsNoButtonsTheWindowsLack();
   void quitLeavesEveryLoop();  // last: it ends the application's event loops
 };
 
@@ -173,9 +189,26 @@ void FrontEnd::titleScreenHandsOverToTheMainWindow() {
   });
   r.game.start();
   QVERIFY(seen);
-  QVERIFY(!r.view(r.game.openning));  // unloaded: its widgets are gone
+  QVERIFY(!r.view(r.game.openning));  // unloaded: nothing reaches the game from it any more
   QVERIFY(r.view(r.game.Form1));
   QVERIFY(r.view(r.game.Form1)->isVisible());
+  // The title screen stays on the screen until the main window has been drawn, so there is no
+  // moment without a window.
+  auto titleShown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("openning") && w->isVisible()) return true;
+    return false;
+  };
+  QVERIFY(titleShown());
+  QTRY_VERIFY(!titleShown());
+  QVERIFY(r.view(r.game.Form1)->isVisible());
+  // So does a window that is only hidden, as the main window of a bankrupt game is before the
+  // closing window comes up.
+  r.game.hide(r.game.Form1);
+  r.game.show(r.game.ending);
+  QVERIFY(r.view(r.game.Form1)->isVisible());
+  QTRY_VERIFY(!r.view(r.game.Form1)->isVisible());
+  QVERIFY(r.view(r.game.ending)->isVisible());
 }
 
 void FrontEnd::everyWindowBuildsFromItsData() {
@@ -212,9 +245,20 @@ void FrontEnd::everyWindowBuildsFromItsData() {
       QVERIFY2(x, what);
       QWidget* parent = c.container.empty() ? v->client() : v->widgetOf(w->ctl(c.container));
       QVERIFY2(x->parentWidget() == parent, what);
+      const QPoint from(px(c.left), px(c.top)), to(px(c.left + c.width), px(c.top + c.height));
       if (c.kind == Kind::Line) {
-        QVERIFY2(x->geometry().contains(QPoint(px(c.left), px(c.top))), what);
-        QVERIFY2(x->geometry().contains(QPoint(px(c.left + c.width), px(c.top + c.height))), what);
+        // Up to its end point, which it leaves out (the game's lines run right and down).
+        QVERIFY2(x->geometry() == QRect(from, QSize(std::max(1, to.x() - from.x()), std::max(1, to.y() - from.y()))),
+                 what);
+      } else if (c.kind == Kind::Shape) {
+        QVERIFY2(x->geometry() == QRect(from, QSize(to.x() - from.x(), to.y() - from.y())), what);
+      } else if (c.kind == Kind::ListBox) {
+        // Whole lines only: shorter than designed by less than a line.
+        auto* list = static_cast<QListWidget*>(x);
+        QVERIFY2(x->geometry().topLeft() == from && x->width() == px(c.width), what);
+        int row = list->count() ? list->sizeHintForRow(0) : 0, inside = x->height() - 2 * list->frameWidth();
+        QVERIFY2(x->height() <= px(c.height) && (row == 0 || (inside % row == 0 && px(c.height) - x->height() < row)),
+                 what);
       } else {
         QVERIFY2(x->geometry() == QRect(px(c.left), px(c.top), px(c.width), px(c.height)), what);
       }
@@ -320,8 +364,6 @@ void FrontEnd::newGameThroughTheWidgets() {
   QVERIFY(!o2->isChecked());
   auto* o0 = r.as<QRadioButton>(L, "Option1", 0);
   o0->setFocus();
-  QTest::keyClick(o0, Qt::Key_Down);
-  QTest::keyClick(r.view(L)->focusWidget(), Qt::Key_Down);
   QCOMPARE(r.game.s.levelchoice, 4);
   for (int i = 0; i < 4; ++i) QVERIFY(!r.as<QRadioButton>(L, "Option1", i)->isChecked());
 
@@ -489,7 +531,7 @@ void FrontEnd::everyKindFollowsItsData() {
 
   // Shapes and lines are drawn in their fore colour (black by default).
   QCOMPARE(r.widget(g, "Shape1")->grab().toImage().pixelColor(0, 25), QColor(0, 0, 255));
-  QCOMPARE(r.widget(g, "Line1")->geometry(), QRect(250, 292, 101, 1));
+  QCOMPARE(r.widget(g, "Line1")->geometry(), QRect(250, 292, 100, 1));
   QCOMPARE(r.widget(g, "Line1")->grab().toImage().pixelColor(50, 0), QColor(Qt::black));
 
   // Pictures are compiled in under their names, an indexed name by its number.
@@ -590,6 +632,421 @@ void FrontEnd::fontsAreMapped() {
   }
   QVERIFY(QFontInfo(QFont("Bookman Old Style")).family().startsWith("URW Bookman"));
   QCOMPARE(QFontInfo(QFont("System")).family(), QString("IPAPGothic"));
+}
+
+namespace {
+
+// Clicks and pointer moves as the window system delivers them, so that an open drop-down sees
+// them first, as it does on a desktop.
+QPoint inWindow(QWidget* w, QPoint p) { return w->mapTo(w->window(), p); }
+void clickTitle(zenqt::WindowView* v, QAction* title) {
+  QMenuBar* bar = v->menuBar();
+  QTest::mouseClick(v->windowHandle(), Qt::LeftButton, {}, inWindow(bar, bar->actionGeometry(title).center()));
+}
+void moveOver(zenqt::WindowView* v, QAction* title) {
+  QMenuBar* bar = v->menuBar();
+  QTest::mouseMove(v->windowHandle(), inWindow(bar, bar->actionGeometry(title).center()));
+}
+
+// The share of a text's ink, as an opaque screen shows the widget, that has its designed
+// colour: of the pixels that differ from the background, those within `tolerance` of the
+// colour in every channel.
+double inkAtColour(QWidget* w, QColor fore, QColor back, int tolerance = 48) {
+  QImage img(w->size(), QImage::Format_RGB32);
+  img.fill(back);
+  w->render(&img);
+  auto far = [](QColor a, QColor b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+  };
+  int ink = 0, coloured = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      QColor c = img.pixelColor(x, y);
+      if (far(c, back) <= 32) continue;
+      ++ink;
+      if (far(c, fore) <= tolerance) ++coloured;
+    }
+  return ink ? double(coloured) / ink : 0;
+}
+
+// A game under way on the Qt port, its market timer running with no tick due during a test.
+void startMarket(Run& r) {
+  Form1& F = r.game.Form1;
+  r.game.show(F);
+  F.ctl("opt").enabled = true;
+  r.game.setinterval(*F.Timer1, 1000000);
+  r.game.timeron(*F.Timer1, true);
+  r.port.sync();
+}
+
+}  // namespace
+
+void FrontEnd::keysPressTheButtons() {
+  // Enter presses the focused button in every window; Escape the button that leaves a dialog
+  // without a new choice, where it has one, and nothing elsewhere.
+  const std::map<std::string, std::string> escapes = {{"asobi", "Command1"},
+                                                      {"verinfo", "Command1"},
+                                                      {"jouhoya", "Command2"},
+                                                      {"yoyaku", "Command1"},
+                                                      {"yoyaku1ran", "modo"}};
+  Run r;
+  r.game.show(r.game.Form1);
+  std::vector<std::string> pressed;
+  int entered = 0;
+  for (Window* w : r.game.windows()) {
+    if (w == &r.game.openning) continue;
+    r.game.show(*w);
+    zenqt::WindowView* v = r.view(*w);
+    for (Control& c : w->controls)
+      if (c.kind == Kind::Button || c.kind == Kind::Menu || c.kind == Kind::Option)
+        c.click = [&pressed, key = c.key()] { pressed.push_back(key); };
+    for (Control& c : w->controls) {
+      QWidget* b = v->widgetOf(c);
+      if (c.kind != Kind::Button || !b->isVisibleTo(v) || !b->isEnabled() || b->focusPolicy() == Qt::NoFocus ||
+          r.game.refusal(*w, c) != Refusal::None)
+        continue;
+      pressed.clear();
+      b->setFocus();
+      QTest::keyClick(b, entered % 2 ? Qt::Key_Enter : Qt::Key_Return);
+      QCOMPARE(pressed, std::vector<std::string>{c.key()});
+      ++entered;
+    }
+    pressed.clear();
+    QTest::keyClick(v->focusWidget() ? v->focusWidget() : v, Qt::Key_Escape);
+    auto e = escapes.find(w->name);
+    QCOMPARE(pressed, e == escapes.end() ? std::vector<std::string>{} : std::vector<std::string>{e->second});
+    if (w != &r.game.Form1) r.game.unload(*w);
+  }
+  QVERIFY(entered >= 12);  // every dialog has at least one
+}
+
+void FrontEnd::theKeyboardStartsAndLoadsAGame() {
+  MemoryStorage saved;
+  {
+    Run r;
+    // はい to a new game, OK to the greeting; then OK to the saved game, and no to quitting.
+    Answerer answers({QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::No});
+    Form1& F = r.game.Form1;
+    r.game.show(F);
+    zenqt::WindowView* v = r.view(F);
+    QTRY_VERIFY(v->isActiveWindow());
+    // F10 takes the keyboard to the menu bar, as Alt does; Enter opens ファイル, whose first
+    // item Enter then chooses: 新規ゲーム.
+    QTest::keyClick(v, Qt::Key_F10);
+    QVERIFY(v->menuBar()->hasFocus());
+    QCOMPARE(v->menuBar()->activeAction(), v->actionOf(F.ctl("game")));
+    QTest::keyClick(v->menuBar(), Qt::Key_Return);
+    QMenu* file = v->menuOf(F.ctl("game"));
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Return);
+    // The level dialog: its options are one tab stop, and the arrow keys choose.
+    Window& L = r.game.levelset;
+    QVERIFY(r.view(L));
+    QWidget* level0 = r.widget(L, "Option1", 0);
+    QTRY_COMPARE(QApplication::focusWidget(), level0);
+    QTest::keyClick(level0, Qt::Key_Down);
+    QCOMPARE(r.game.s.levelchoice, 1);
+    QCOMPARE(QApplication::focusWidget(), r.widget(L, "Option1", 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), r.widget(L, "Command1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), r.widget(L, "Option1", 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!r.view(L));
+    QCOMPARE(r.game.s.level, 1);
+    // The game runs and the main window has the keyboard: Tab goes from control to control.
+    QTRY_VERIFY(v->isActiveWindow());
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == v);
+    QWidget* first = QApplication::focusWidget();
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != first && QApplication::focusWidget()->window() == v);
+    QCOMPARE(answers.seen.size(), std::size_t(2));
+    QCOMPARE(answers.seen[1].title, QString("Message"));
+    v->actionOf(F.ctl("datasave"))->trigger();
+    QCOMPARE(answers.seen.size(), std::size_t(4));
+    QVERIFY(!r.port.quitting());
+    saved = dynamic_cast<MemoryStorage&>(r.port.storage());
+    QVERIFY(saved.bytes);
+  }
+  // 続きからはじめる, from the keyboard in a run of its own: the main window has the keyboard.
+  Run r;
+  r.port.setstorage(saved);
+  Form1& F = r.game.Form1;
+  r.game.show(F);
+  zenqt::WindowView* v = r.view(F);
+  QTRY_VERIFY(v->isActiveWindow());
+  QVERIFY(!QApplication::focusWidget() || QApplication::focusWidget()->window() != v);  // nothing to take it yet
+  QTest::keyClick(v, Qt::Key_F10);
+  QTest::keyClick(v->menuBar(), Qt::Key_Down);
+  QMenu* file = v->menuOf(F.ctl("game"));
+  QTRY_VERIFY(file->isVisible());
+  QTest::keyClick(file, Qt::Key_Down);
+  QCOMPARE(file->activeAction(), v->actionOf(F.ctl("dataload")));
+  QTest::keyClick(file, Qt::Key_Return);
+  QCOMPARE(r.game.s.level, 1);
+  QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == v);
+
+  // The logo opens the version box. Should the disabled main window become active (a click on
+  // it does so under a window manager), it hands the keyboard to the box, which Escape closes.
+  QTest::mouseClick(r.widget(F, "Image1"), Qt::LeftButton);
+  zenqt::WindowView* box = r.view(r.game.verinfo);
+  QVERIFY(box);
+  QTRY_VERIFY(box->isActiveWindow());
+  v->activateWindow();
+  QTRY_VERIFY(box->isActiveWindow());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QVERIFY(!r.view(r.game.verinfo));
+  QTRY_VERIFY(v->isActiveWindow());
+  QVERIFY(F.enabled);
+}
+
+void FrontEnd::optionGroupsAreOneTabStop() {
+  // Each dialog's options are one tab stop, the selected option or the first; the arrow keys
+  // move within the group, choosing as they go, and wrap round at its ends.
+  struct Case {
+    const char* window;
+    void (Form1::*open)();
+    int totalgraph;
+    const char* focused;  // the option that has the focus when the dialog opens
+    Qt::Key key;
+    const char* chosen;  // the option chosen by the key
+    const char* after;   // the control that Tab reaches from there
+  };
+  const Case cases[] = {
+      {"hyoujigraph", &Form1::sougraph_Click, 0, "Option2", Qt::Key_Down, "Option1", "Command1"},
+      {"hyoujigraph", &Form1::sougraph_Click, 1, "Option1", Qt::Key_Up, "Option2", "Command1"},
+      {"nenhyo", &Form1::nenmatu_Click, 0, "Option1(0)", Qt::Key_Up, "Option1(1)", "Command1"},
+      {"sakireslt", &Form1::sakisaki_Click, 0, "Option1(0)", Qt::Key_Right, "Option1(1)", "Command1"},
+  };
+  for (const Case& c : cases) {
+    Run r;
+    startMarket(r);
+    r.game.s.totalgraph = c.totalgraph;
+    (r.game.Form1.*c.open)();
+    r.port.sync();
+    Window& w = *r.game.window(c.window);
+    zenqt::WindowView* v = r.view(w);
+    auto named = [&](const char* key) {
+      for (Control& ctl : w.controls)
+        if (ctl.key() == key) return v->widgetOf(ctl);
+      return static_cast<QWidget*>(nullptr);
+    };
+    QTRY_COMPARE(QApplication::focusWidget(), named(c.focused));
+    QTest::keyClick(named(c.focused), c.key);
+    QCOMPARE(QApplication::focusWidget(), named(c.chosen));
+    QVERIFY(static_cast<QRadioButton*>(named(c.chosen))->isChecked());
+    QTest::keyClick(named(c.chosen), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), named(c.after));
+    QTest::keyClick(named(c.after), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), named(c.chosen));
+    if (w.name == "hyoujigraph") QCOMPARE(r.game.s.totalgraph, c.chosen == std::string("Option1") ? 1 : 0);
+    if (w.name == "nenhyo") QCOMPARE(r.game.s.yearendshow, 1);
+    if (w.name == "sakireslt") QCOMPARE(r.game.s.fwdresultshow, 1);
+  }
+}
+
+void FrontEnd::menuTitlesPauseAndResumeTheMarket() {
+  Run r;
+  startMarket(r);
+  Form1& F = r.game.Form1;
+  zenqt::WindowView* v = r.view(F);
+  QAction* file = v->actionOf(F.ctl("game"));
+  QAction* options = v->actionOf(F.ctl("opt"));
+  QAction* help = v->actionOf(F.ctl("heurpu"));
+  auto running = [&] { return F.Timer1->enabled; };
+  auto open = [&](QAction* title) { return title->menu()->isVisible(); };
+  auto closed = [&] { return !open(file) && !open(options) && !open(help); };
+
+  // A click on a title opens it and pauses the market; a click on it again closes it and the
+  // market runs again.
+  clickTitle(v, file);
+  QTRY_VERIFY(open(file));
+  QVERIFY(!running());
+  clickTitle(v, file);
+  QTRY_VERIFY(closed());
+  QVERIFY(running());
+
+  // Sliding the pointer to another title while a drop-down is open moves the open menu there:
+  // the bar stays open and the market paused. A click on the title now open closes it.
+  clickTitle(v, file);
+  QTRY_VERIFY(open(file));
+  moveOver(v, options);
+  QTRY_VERIFY(open(options));
+  QVERIFY(!open(file));
+  moveOver(v, help);
+  QTRY_VERIFY(open(help));
+  QVERIFY(!running());
+  clickTitle(v, help);
+  QTRY_VERIFY(closed());
+  QVERIFY(running());
+
+  // Closed without a choice (Escape, a click elsewhere), the menu leaves the market paused
+  // until a title is clicked once more.
+  clickTitle(v, options);
+  QTRY_VERIFY(open(options));
+  QTest::keyClick(options->menu(), Qt::Key_Escape);
+  QTRY_VERIFY(closed());
+  QVERIFY(!running());
+  clickTitle(v, help);
+  QTRY_VERIFY(open(help));
+  QVERIFY(running());
+  QTest::mouseClick(v->windowHandle(), Qt::LeftButton, {}, inWindow(r.widget(F, "Picture1"), QPoint(5, 5)));
+  QTRY_VERIFY(closed());
+  QVERIFY(running());
+
+  // Opened from the keyboard, a drop-down is the title's click too.
+  // (The offscreen platform leaves no window active once a drop-down has closed.)
+  v->activateWindow();
+  QTRY_VERIFY(v->isActiveWindow());
+  QTest::keyClick(v, Qt::Key_F10);
+  QTest::keyClick(v->menuBar(), Qt::Key_Down);
+  QTRY_VERIFY(open(file));
+  QVERIFY(!running());
+  QTest::keyClick(file->menu(), Qt::Key_Right);
+  QTRY_VERIFY(open(options));
+  QVERIFY(!running());
+  QTest::keyClick(options->menu(), Qt::Key_Escape);
+  QTRY_VERIFY(closed());
+  QVERIFY(!running());
+}
+
+void FrontEnd::messageBoxesFitTheirTitles() {
+  // The window manager draws the title beside an icon and three buttons about a line of the
+  // title high each: a box is wider than its title's text by at least that much.
+  const std::pair<const char*, const char*> boxes[] = {
+      {"ゼニトロン２", "お金が足りません。"},     {"ゼニトロン２", "毎度ありぃ。"},
+      {"Error Message", "ファイルがありません。"}, {"ゼニトロン２ エラー", "エラーが発生しました。"},
+      {"資金借入", "貸出しできません。"},
+  };
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics fm(font);
+  Run r;
+  for (auto [title, text] : boxes) {
+    Answerer answers;
+    r.port.msgbox(Title{title}, text, Buttons::Ok);
+    QCOMPARE(answers.seen.size(), std::size_t(1));
+    QVERIFY2(answers.seen[0].width >= fm.horizontalAdvance(uiText(title)) + 4 * fm.height(), title);
+  }
+}
+
+void FrontEnd::smallTextKeepsItsColours() {
+  // Small Mincho keeps the windows' designed colours: most of a label's ink is its colour, not
+  // a pale grey on the light green or a dark red on black.
+  Run r;
+  r.game.show(r.game.Form1);
+  r.game.show(r.game.kubi);
+  r.game.kubi.ctl("Label1").caption = "資産の大幅な目減りが、お客様に知られてしまいました。";
+  r.game.show(r.game.ending);
+  r.game.show(r.game.verinfo);
+  r.game.show(r.game.end10nen);
+  r.port.sync();
+  struct Label {
+    Window& window;
+    const char* control;
+    int index;
+    QColor fore, back;
+  };
+  const QColor green(0xC0, 0xFF, 0xC0), red(0xFF, 0, 0), grey(0xC0, 0xC0, 0xC0);
+  const Label labels[] = {
+      {r.game.Form1, "Label2", 0, Qt::black, green},  // ＭＳ 明朝 9.6 pt
+      {r.game.Form1, "Label7", -1, Qt::black, green},
+      {r.game.kubi, "Label1", -1, red, Qt::black},    // the reason for the dismissal
+      {r.game.kubi, "Label2", -1, red, Qt::black},
+      {r.game.ending, "Label1", -1, red, Qt::black},  // the credit line
+      {r.game.verinfo, "Label1", 0, Qt::black, grey},
+      {r.game.end10nen, "Label1", -1, red, green},    // 12.6 pt
+  };
+  for (const Label& l : labels) {
+    double share = inkAtColour(r.widget(l.window, l.control, l.index), l.fore, l.back);
+    QVERIFY2(share >= 0.5, qPrintable(QString("%1.%2: %3").arg(l.window.name.c_str(), l.control).arg(share)));
+  }
+}
+
+void FrontEnd::dialogsShowWholeLinesAndClosedTables() {
+  Run r;
+  Form1& F = r.game.Form1;
+  r.game.show(F);
+  // The help list shows whole lines only.
+  F.asobikata_Click();
+  r.port.sync();
+  auto* list = r.as<QListWidget>(r.game.asobi, "List1");
+  QCOMPARE(list->count(), 33);
+  const int row = list->sizeHintForRow(0);
+  QVERIFY(row > 0);
+  QCOMPARE((list->height() - 2 * list->frameWidth()) % row, 0);
+  QVERIFY(list->height() <= px(r.game.asobi.ctl("List1").height));
+  QVERIFY(list->viewport()->height() >= list->visualItemRect(list->item(6)).bottom());
+  r.game.asobi.Command1_Click();
+
+  // The price table of the booking window: its rules end on the box's edges.
+  r.game.show(r.game.yoyaku);
+  QWidget* client = r.view(r.game.yoyaku)->client();
+  const QImage img = client->grab().toImage();
+  const QColor ink(Qt::black), back = client->palette().color(QPalette::Window);
+  const int x = r.widget(r.game.yoyaku, "Line4")->x();
+  const QRect box = r.widget(r.game.yoyaku, "Shape1")->geometry();
+  QCOMPARE(img.pixelColor(x, box.bottom()), ink);
+  QCOMPARE(img.pixelColor(x, box.bottom() + 1), back);
+  QCOMPARE(img.pixelColor(x, box.top() - 1), back);
+  const int y = r.widget(r.game.yoyaku, "Line1")->y();
+  QCOMPARE(img.pixelColor(box.right(), y), ink);
+  QCOMPARE(img.pixelColor(box.right() + 1, y), back);
+}
+
+namespace {
+#if ZENITRON_XCB
+// The names of the atoms in a property of a window on the X server.
+QStringList atomsOf(QWidget* w, const char* property) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11->connection();
+  auto intern = [c](const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    xcb_atom_t a = XCB_ATOM_NONE;
+    if (r) a = r->atom;
+    std::free(r);
+    return a;
+  };
+  QStringList names;
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w->winId()), intern(property), XCB_ATOM_ATOM, 0, 64), nullptr);
+  if (!r) return names;
+  auto* atoms = static_cast<xcb_atom_t*>(xcb_get_property_value(r));
+  for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) {
+    xcb_get_atom_name_reply_t* n = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+    if (n) names << QString::fromLatin1(xcb_get_atom_name_name(n), xcb_get_atom_name_name_length(n));
+    std::free(n);
+  }
+  std::free(r);
+  return names;
+}
+#endif
+}  // namespace
+
+void FrontEnd::windowManagerDrawsNoButtonsTheWindowsLack() {
+  // Under a window manager (openbox, which leaves the minimise and maximise buttons on every
+  // dialog whatever Qt's hints say): the windows without a control box get none.
+#if ZENITRON_XCB
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server with a window manager");
+  Run r;
+  r.game.show(r.game.Form1);
+  for (Window* w : {static_cast<Window*>(&r.game.nenhyo), static_cast<Window*>(&r.game.end10nen),
+                    static_cast<Window*>(&r.game.ending), static_cast<Window*>(&r.game.levelset)}) {
+    r.game.show(*w);
+    zenqt::WindowView* v = r.view(*w);
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    QTRY_VERIFY(!atomsOf(v, "_NET_WM_ALLOWED_ACTIONS").isEmpty());
+    const QStringList allowed = atomsOf(v, "_NET_WM_ALLOWED_ACTIONS");
+    const bool buttons = w->controlbox;
+    QVERIFY2(allowed.contains("_NET_WM_ACTION_MINIMIZE") == buttons, w->name.c_str());
+    QVERIFY2(allowed.contains("_NET_WM_ACTION_MOVE"), w->name.c_str());
+    QCOMPARE(atomsOf(v, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DIALOG"), true);
+    r.game.unload(*w);
+  }
+#else
+  QSKIP("built without X11");
+#endif
 }
 
 void FrontEnd::quitLeavesEveryLoop() {
