@@ -91,3 +91,44 @@ test('message boxes answer through their buttons, Enter and Escape', async () =>
   }
   assert.deepEqual(b.errors, []);
 });
+
+test('the keyboard alone starts a game: menus, boxes and dialogs', async () => {
+  const b = await startBrowser();
+  const { page } = b;
+  const focused = () => page.evaluate(() => document.activeElement.dataset.ctl || document.activeElement.textContent);
+  try {
+    await open(page, b.url, '?test');
+    await ctl(page, 'Form1.game').focus();
+    await page.keyboard.press('Enter');  // opens the drop-down on its first entry
+    assert.equal(await focused(), 'Form1.hajime');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focused(), 'Form1.dataload');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Enter');
+    assert.equal((await box(page)).text, '新規にゲームを始めますか？');
+    await page.keyboard.press('Enter');
+    await settle(page);
+    // The level dialog takes the focus; Tab moves within it, the disabled main window is skipped.
+    const inLevelset = () => page.evaluate(() => !!document.activeElement.closest('[data-win="levelset"]'));
+    assert.equal(await inLevelset(), true);
+    for (let i = 0; i < 8 && (await focused()) !== 'levelset.Command1'; i++) {
+      await page.keyboard.press('Tab');
+      assert.equal(await inLevelset(), true);
+    }
+    await page.keyboard.press('Enter');
+    assert.equal((await box(page)).title, 'Message');
+    await page.keyboard.press('Enter');
+    await settle(page);
+    assert.equal(await ctl(page, 'Form1.enhyouji').textContent(), '￥5000億');
+    // Escape closes a drop-down without choosing, and the focus goes back to its title.
+    await ctl(page, 'Form1.opt').focus();
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focused(), 'Form1.speed');
+    await page.keyboard.press('Escape');
+    assert.equal(await focused(), 'Form1.opt');
+    assert.equal(await page.locator('[role="menu"]:not([hidden])').count(), 0);
+  } finally {
+    await b.close();
+  }
+  assert.deepEqual(b.errors, []);
+});
