@@ -80,6 +80,14 @@ test('a game saved in the page is the driver\'s save, and continues after a relo
     await play(page, 'click Form1.Command1');
     const lines = await ctl(page, 'yoyaku1ran.List1').locator('[role="option"]').allTextContents();
     assert.deepEqual(lines, [later.match(/item\(0\) = "(.*)"/)[1]]);
+
+    // 保存と終了 saves the game continued (nothing moved since: the same bytes) and ends the
+    // program at the page's closing screen, whose link starts it again.
+    await play(page, 'click yoyaku1ran.modo\nclick Form1.hoshuu');
+    await page.locator('#closing').waitFor();
+    assert.deepEqual(await exported(page), native.save);
+    await page.locator('#again').click();
+    await page.locator('[data-win="Form1"]:not([hidden])').waitFor();
   } finally {
     await b.close();
   }
