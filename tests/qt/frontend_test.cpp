@@ -718,6 +718,18 @@ void FrontEnd::keysPressTheButtons() {
     if (w != &r.game.Form1) r.game.unload(*w);
   }
   QVERIFY(entered >= 12);  // every dialog has at least one
+
+  // The speed dialog's scroll bar takes the keyboard first: Left goes towards 速, Right towards 遅.
+  Run s;
+  startMarket(s);
+  s.game.Form1.speed_Click();
+  QWidget* bar = s.widget(s.game.sokudo, "HScroll1");
+  QTRY_COMPARE(QApplication::focusWidget(), bar);
+  QTest::keyClick(bar, Qt::Key_Left);
+  QCOMPARE(s.game.s.tickinterval, 900);
+  QTest::keyClick(bar, Qt::Key_Right);
+  QTest::keyClick(bar, Qt::Key_Right);
+  QCOMPARE(s.game.s.tickinterval, 1100);
 }
 
 void FrontEnd::theKeyboardStartsAndLoadsAGame() {
