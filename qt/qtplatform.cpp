@@ -270,7 +270,7 @@ void QtPlatform::timerchanged(zen::Window& w, zen::Control& t) { followTimer(w, 
 // A timer runs while it is enabled and has an interval; a new generation (a new interval, or
 // enabled again) starts its count afresh.
 void QtPlatform::followTimer(zen::Window& w, zen::Control& t) {
-  if (quitting_) return;
+  if (quitting_ || !realtimers_) return;
   bool run = t.running();
   auto it = timers_.find(&t);
   if (!run) {

@@ -45,15 +45,20 @@ class QtPlatform : public QObject, public zen::Platform {
   void log(std::string_view line) override;
 
   // What the widgets report, passed to the game when it can happen.
-  void click(zen::Window& w, zen::Control& c);
-  void scroll(zen::Window& w, zen::Control& c, int value);
-  void closebox(zen::Window& w);
-  void moved(zen::Window& w, int left, int top);
-  void statechanged(zen::Window& w, zen::WinState state);
+  virtual void click(zen::Window& w, zen::Control& c);
+  virtual void scroll(zen::Window& w, zen::Control& c, int value);
+  virtual void closebox(zen::Window& w);
+  virtual void moved(zen::Window& w, int left, int top);
+  virtual void statechanged(zen::Window& w, zen::WinState state);
 
   bool quitting() const { return quitting_; }
   WindowView* view(const zen::Window& w) const;
   QTimer* timer(const zen::Control& t) const;
+
+ protected:
+  // False where something else keeps the game's clock (the replay mode's virtual one): the
+  // game's timers then run no QTimer.
+  bool realtimers_ = true;
 
  private:
   struct TimerEntry {

@@ -76,6 +76,8 @@ GameResult playgame(const PlayOptions& o, Player& player) {
   Driver d(o.transcript);
   preparegame(d, o);
   if (o.script) d.port.onaction = [&](const std::string& line) { *o.script << line << "\n"; };
+  std::unique_ptr<Front> front = o.front ? o.front(d) : nullptr;
+  d.port.front = front.get();
   GameResult r;
   bool over = false;
   d.port.chooser = [&](std::string_view t, std::string_view x, Buttons b) { return player.answer(t, x, b); };
@@ -96,10 +98,17 @@ GameResult playgame(const PlayOptions& o, Player& player) {
   };
 
   d.start();
-  d.port.answers.push_back(Answer::Yes);
-  d.click("Form1.hajime");
-  d.click("levelset.Option1(" + std::to_string(std::clamp(o.level, 0, 4)) + ")");
-  d.click("levelset.Command1");
+  if (!o.save.empty()) {
+    // The title first, as a player opens the menu; the saved game then runs at once.
+    d.storage->replace(o.save);
+    d.click("Form1.game");
+    d.click("Form1.dataload");
+  } else {
+    d.port.answers.push_back(Answer::Yes);
+    d.click("Form1.hajime");
+    d.click("levelset.Option1(" + std::to_string(std::clamp(o.level, 0, 4)) + ")");
+    d.click("levelset.Command1");
+  }
 
   // Ten years at the slowest speed take under two hours of game clock; a player who keeps the
   // market paused for longer than this does not finish.
@@ -122,9 +131,12 @@ GameResult playgame(const PlayOptions& o, Player& player) {
   }
   const GameState& s = d.game.s;
   r.total = Int(s.dollarheld * s.ttbrate) + s.yenheld;
+  r.yen = s.yenheld;
+  r.dollars = s.dollarheld;
   if (!over) r.year = std::min(s.year, 10);
   feel.finish();
   if (o.check) o.check(d, r, false);
+  d.port.front = nullptr;
   return r;
 }
 

@@ -24,6 +24,7 @@ struct GameResult {
   int year = 0;            // the game year in which it ended (1..10)
   std::uint64_t ticks = 0; // market ticks played
   std::uint64_t endtick = 0;  // the tick in which the ending fired; no tick may follow it
+  double yen = 0, dollars = 0;  // the holdings when the game ended
   GameFeel feel;              // the market as the game saw it
 };
 
@@ -61,6 +62,12 @@ struct PlayOptions {
   // The player's part of the game as a driver script: its clicks and scrolls, with the waits
   // between them. Run by a driver prepared for the same game, it plays the game again.
   std::ostream* script = nullptr;
+  // The bytes of a saved game: the game continues it (ファイル → 続きからはじめる) instead of
+  // starting a new one.
+  std::string save;
+  // Plays the game on a front end's widgets: made once the driver is, before the program
+  // starts, and kept until the game is over.
+  std::function<std::unique_ptr<Front>(Driver&)> front;
 };
 
 // Gives a driver the clock, the generator and the constants of game o, before it starts.

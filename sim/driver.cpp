@@ -119,6 +119,7 @@ Answer SimPlatform::msgbox(Title title, std::string_view text, Buttons b) {
       throw ScriptError("answer " + std::string(answername(a)) + " is not a button of the box \"" +
                         std::string(text) + "\"");
   }
+  if (front) front->msgbox(title, text, b, a);
   if (out)
     *out << "msgbox " << quoted(title.text) << " " << quoted(text) << " " << buttonsname(b) << " -> "
          << answername(a) << "\n";
@@ -129,14 +130,25 @@ Answer SimPlatform::msgbox(Title title, std::string_view text, Buttons b) {
 void SimPlatform::quit() {
   quitted = true;
   if (out) *out << "end\n";
+  if (front) front->platform().quit();
 }
 
 void SimPlatform::shown(Window& w) {
   if (out) *out << "show " << w.name << "\n";
+  if (front) front->platform().shown(w);
 }
 
 void SimPlatform::hidden(Window& w) {
   if (out) *out << "hide " << w.name << "\n";
+  if (front) front->platform().hidden(w);
+}
+
+void SimPlatform::activated(Window& w) {
+  if (front) front->platform().activated(w);
+}
+
+void SimPlatform::unloaded(Window& w) {
+  if (front) front->platform().unloaded(w);
 }
 
 void SimPlatform::timerchanged(Window& w, Control& t) {
@@ -145,6 +157,11 @@ void SimPlatform::timerchanged(Window& w, Control& t) {
     due[key] = now + static_cast<std::uint64_t>(t.interval);
   else
     due.erase(key);
+  if (front) front->platform().timerchanged(w, t);
+}
+
+void SimPlatform::sync() {
+  if (front) front->platform().sync();
 }
 
 void SimPlatform::log(std::string_view line) {
@@ -184,7 +201,10 @@ void Driver::wait(std::uint64_t ms) {
       continue;
     }
     port.due[key] = when + static_cast<std::uint64_t>(t->interval);
-    game.fire(*w, *t);
+    if (port.front)
+      port.front->fire(*w, *t);
+    else
+      game.fire(*w, *t);
     if (port.afterfire) port.afterfire(key);
   }
   if (!game.ended) port.now = until;
@@ -247,21 +267,21 @@ bool Driver::click(const std::string& text) {
   if (port.onaction) port.onaction("click " + text);
   auto [w, c] = target(text);
   if (c->kind == Kind::HScroll || c->kind == Kind::Timer) throw ScriptError("cannot click " + text);
-  return !refused(text, game.click(*w, *c));
+  return !refused(text, port.front ? port.front->click(*w, *c) : game.click(*w, *c));
 }
 
 bool Driver::scroll(const std::string& text, int value) {
   if (port.onaction) port.onaction("scroll " + text + " " + std::to_string(value));
   auto [w, c] = target(text);
   if (c->kind != Kind::HScroll) throw ScriptError("not a scroll bar: " + text);
-  return !refused(text, game.scroll(*w, *c, value));
+  return !refused(text, port.front ? port.front->scroll(*w, *c, value) : game.scroll(*w, *c, value));
 }
 
 bool Driver::fire(const std::string& text, int times) {
   auto [w, c] = target(text);
   if (c->kind != Kind::Timer) throw ScriptError("not a timer: " + text);
   for (int i = 0; i < times && !game.ended; ++i) {
-    if (refused(text, game.fire(*w, *c))) return false;
+    if (refused(text, port.front ? port.front->fire(*w, *c) : game.fire(*w, *c))) return false;
     if (port.afterfire) port.afterfire(w->name + "." + c->name);
   }
   return true;
@@ -270,7 +290,7 @@ bool Driver::fire(const std::string& text, int times) {
 bool Driver::close(const std::string& win) {
   Window* w = game.window(win);
   if (!w) throw ScriptError("unknown window: " + win);
-  return !refused(win, game.closebox(*w));
+  return !refused(win, port.front ? port.front->closebox(*w) : game.closebox(*w));
 }
 
 std::string Driver::property(Window& w, Control* c, const std::string& prop) {
@@ -450,10 +470,15 @@ void Driver::command(const std::vector<std::string>& w) {
     need(3);
     Window* win = game.window(w[1]);
     if (!win) throw ScriptError("unknown window: " + w[1]);
-    if (w[2] == "normal") game.statechanged(*win, WinState::Normal);
-    else if (w[2] == "minimized") game.statechanged(*win, WinState::Minimized);
-    else if (w[2] == "maximized") game.statechanged(*win, WinState::Maximized);
+    WinState st;
+    if (w[2] == "normal") st = WinState::Normal;
+    else if (w[2] == "minimized") st = WinState::Minimized;
+    else if (w[2] == "maximized") st = WinState::Maximized;
     else throw ScriptError("unknown window state: " + w[2]);
+    if (port.front)
+      port.front->statechanged(*win, st);
+    else
+      game.statechanged(*win, st);
   } else if (cmd == "get") {
     need(2);
     get(w[1]);

@@ -22,6 +22,25 @@ struct ScriptError : std::runtime_error {
   std::string text;
 };
 
+// A front end that shows the driver's game on widgets of its own and takes the driver's actions
+// there: the Qt front end's replay mode. The driver keeps the clock, the random values, the
+// answers and the transcript; the front end is told what the game tells the driver's platform,
+// shows each message box and takes the driver's answer on it, and performs each click, scroll,
+// close, window state and timer event on its widgets, returning the game's answer.
+class Front {
+ public:
+  virtual ~Front() = default;
+  // Told of every window and timer change and every sync, and of the end of the program.
+  virtual Platform& platform() = 0;
+  // Shows the box and takes `answer` on it.
+  virtual void msgbox(Title title, std::string_view text, Buttons buttons, Answer answer) = 0;
+  virtual Refusal click(Window& w, Control& c) = 0;
+  virtual Refusal scroll(Window& w, Control& c, int value) = 0;
+  virtual Refusal closebox(Window& w) = 0;
+  virtual Refusal fire(Window& w, Control& t) = 0;
+  virtual void statechanged(Window& w, WinState state) = 0;
+};
+
 // The driver's platform: answers from a queue, a virtual clock, and the transcript.
 class SimPlatform : public Platform {
  public:
@@ -32,13 +51,17 @@ class SimPlatform : public Platform {
   void quit() override;
   void shown(Window& w) override;
   void hidden(Window& w) override;
+  void activated(Window& w) override;
+  void unloaded(Window& w) override;
   void timerchanged(Window& w, Control& t) override;
+  void sync() override;
   Storage& storage() override { return *store; }
   void log(std::string_view line) override;
 
   std::ostream* out;              // the transcript; null writes none
   std::ostream* logto = nullptr;  // the log lines (save and load failures); null writes none
   Storage* store = nullptr;       // the save file
+  Front* front = nullptr;         // the widgets the game is shown on and played through, if any
   std::uint64_t now = 0;          // the virtual clock, ms
   std::deque<Answer> answers;     // queued answers for the next message boxes
   bool quitted = false;

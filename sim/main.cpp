@@ -36,7 +36,7 @@ void usage(std::ostream& o) {
        "               90th percentiles of the final total (in 億円) and of the year it ended;\n"
        "               at most 10,000,000 games in all.\n"
        "--level L      the level index, 0 (レベル１) to 4 (レベル５), or all (default 0)\n"
-       "--strategy S   idle, random, forward, trend, expert, all (these five), the expert\n"
+       "--strategy S   idle, random, forward, trend, expert, all (these five), steady, the expert\n"
        "               leaving mechanisms out (expert-nopush, -noforward, -noloans, -nospot,\n"
        "               -nolock, -notips, which combine: expert-nopush-notips), or several\n"
        "               names joined by commas (default idle)\n"

@@ -135,6 +135,29 @@ class Trend : public Player {
   int up_ = 0, down_ = 0, borrowedyear_ = 0;
 };
 
+// Books one forward dollar buy early in each year, so that it settles before the year end, and
+// otherwise holds its yen. Where the fund is small (the highest levels) one contract's gain
+// covers the year's required profit without taking the yen near 6000億円: such a player lives
+// out the ten years.
+class Steady : public Player {
+ public:
+  void act(Driver& d) override {
+    const GameState& s = d.game.s;
+    // Booked in months 1 to 5, a contract is due by the end of November.
+    if (s.year == bookedyear_ || s.curmonth < 1 || s.curmonth > 5) return;
+    if (!(s.ttsrate > 85 && s.ttsrate < 115) || s.yenheld < kDeposit) return;
+    if (!d.click("Form1.sakimono") || !d.game.yoyaku.visible) return;
+    d.click("yoyaku.Option1(1)");
+    d.port.answers.push_back(Answer::Ok);
+    d.click("yoyaku.okok");
+    d.click("yoyaku.Command1");
+    bookedyear_ = s.year;
+  }
+
+ private:
+  int bookedyear_ = 0;
+};
+
 }  // namespace
 
 const std::vector<std::string>& strategies() {
@@ -147,6 +170,7 @@ std::unique_ptr<Player> makeplayer(std::string_view strategy, std::uint64_t seed
   if (strategy == "random") return std::make_unique<Random>(seed);
   if (strategy == "forward") return std::make_unique<Forward>();
   if (strategy == "trend") return std::make_unique<Trend>();
+  if (strategy == "steady") return std::make_unique<Steady>();
   return makeexpert(strategy);
 }
 

@@ -1,5 +1,6 @@
-# Runs one scenario script with zenitron-sim in a fresh directory and compares the transcript
-# with the expected one beside the script. A NAME.setup directory, if present, is copied in first
+# Runs one scenario script with zenitron-sim (or with SIM SIMARGS SCRIPT, such as the game's
+# replay mode) in a fresh directory and compares the transcript with the expected one beside
+# the script. A NAME.setup directory, if present, is copied in first
 # (for save files); every file in a NAME.after directory, if present, must afterwards be in the
 # scratch directory with exactly its bytes (a save file written by the script). RUNNER, if given,
 # runs the driver (node, for the WebAssembly one).
@@ -10,13 +11,13 @@ file(MAKE_DIRECTORY ${WORKDIR})
 if(EXISTS ${dir}/${name}.setup)
   file(COPY ${dir}/${name}.setup/ DESTINATION ${WORKDIR})
 endif()
-execute_process(COMMAND ${RUNNER} ${SIM} ${SCRIPT}
+execute_process(COMMAND ${RUNNER} ${SIM} ${SIMARGS} ${SCRIPT}
   WORKING_DIRECTORY ${WORKDIR}
   OUTPUT_FILE ${WORKDIR}/transcript.out
   ERROR_VARIABLE err
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "zenitron-sim exited ${rc}: ${err}")
+  message(FATAL_ERROR "${SIM} exited ${rc}: ${err}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${dir}/${name}.out ${WORKDIR}/transcript.out
   RESULT_VARIABLE diff)
