@@ -814,7 +814,8 @@ void FrontEnd::theKeyboardStartsAndLoadsAGame() {
 }
 
 void FrontEnd::optionGroupsAreOneTabStop() {
-  // Each dialog's options are one tab stop, the selected option or the first; the arrow keys
+  // Each dialog's options are one tab stop, the selected option or the first (none is
+  // selected when a settings dialog opens, whatever the setting); the arrow keys
   // move within the group, choosing as they go, and wrap round at its ends.
   struct Case {
     const char* window;
@@ -827,7 +828,7 @@ void FrontEnd::optionGroupsAreOneTabStop() {
   };
   const Case cases[] = {
       {"hyoujigraph", &Form1::sougraph_Click, 0, "Option2", Qt::Key_Down, "Option1", "Command1"},
-      {"hyoujigraph", &Form1::sougraph_Click, 1, "Option1", Qt::Key_Up, "Option2", "Command1"},
+      {"hyoujigraph", &Form1::sougraph_Click, 1, "Option2", Qt::Key_Up, "Option1", "Command1"},
       {"nenhyo", &Form1::nenmatu_Click, 0, "Option1(0)", Qt::Key_Up, "Option1(1)", "Command1"},
       {"sakireslt", &Form1::sakisaki_Click, 0, "Option1(0)", Qt::Key_Right, "Option1(1)", "Command1"},
   };
