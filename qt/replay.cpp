@@ -802,13 +802,6 @@ std::string bankruptsave() {
   return zen::encode(s).value_or(std::string());
 }
 
-bool number(const char* s, unsigned long long& v, unsigned long long most = ~0ULL) {
-  if (!s || *s < '0' || *s > '9') return false;
-  char* end = nullptr;
-  errno = 0;
-  v = std::strtoull(s, &end, 10);
-  return *end == '\0' && errno != ERANGE && v <= most;
-}
 
 // "all" (the driver's strategies), one name, or several joined by commas.
 bool strategylist(const std::string& text, std::vector<std::string>& out) {
@@ -883,11 +876,11 @@ int gamesmain(int argc, char** argv) {
       gamesusage(stdout);
       return 0;
     }
-    if (a == "--autoplay" && number(v, x, 100000)) n = x, autoplay = true;
-    else if (a == "--seed" && number(v, x)) seed = x;
-    else if (a == "--replay" && number(v, x)) replay = x, replaying = true;
+    if (a == "--autoplay" && zen::sim::wholearg(v, x, 100000)) n = x, autoplay = true;
+    else if (a == "--seed" && zen::sim::wholearg(v, x)) seed = x;
+    else if (a == "--replay" && zen::sim::wholearg(v, x)) replay = x, replaying = true;
     else if (a == "--level" && v && std::string(v) == "all") levels = {0, 1, 2, 3, 4};
-    else if (a == "--level" && number(v, x, 4)) levels = {static_cast<int>(x)};
+    else if (a == "--level" && zen::sim::wholearg(v, x, 4)) levels = {static_cast<int>(x)};
     else if (a == "--strategy" && v && strategylist(v, strats)) {
     } else {
       std::fprintf(stderr, "zenitron2: bad option %s%s%s\n\n", a.c_str(), v ? " " : "", v ? v : "");

@@ -236,6 +236,17 @@ void CommandButton::keyPressEvent(QKeyEvent* e) {
   QPushButton::keyPressEvent(e);
 }
 
+void HScrollBar::keyPressEvent(QKeyEvent* e) {
+  if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+    const bool towardsMinimum = (e->key() == Qt::Key_Left) != isRightToLeft();
+    triggerAction(towardsMinimum ? SliderSingleStepSub : SliderSingleStepAdd);
+    e->accept();
+    return;
+  }
+  QScrollBar::keyPressEvent(e);
+}
+
 void OptionButton::keyPressEvent(QKeyEvent* e) {
   if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     switch (e->key()) {

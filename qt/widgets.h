@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -118,6 +119,16 @@ class CommandButton : public QPushButton {
   Q_OBJECT
  public:
   explicit CommandButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+};
+
+// A horizontal scroll bar whose Left and Right keys go towards its left and its right end (Qt's
+// scroll bars turn the arrow keys round, for the sake of vertical ones).
+class HScrollBar : public QScrollBar {
+  Q_OBJECT
+ public:
+  explicit HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 };

@@ -140,7 +140,7 @@ QWidget* WindowView::create(Control& c, QWidget* parent) {
       return l;
     }
     case Kind::HScroll: {
-      auto* s = new QScrollBar(Qt::Horizontal, parent);
+      auto* s = new HScrollBar(parent);
       s->setTracking(false);  // the change event comes when the thumb is let go, not while dragging
       connect(s, &QScrollBar::valueChanged, this, [this, cp](int v) { scrolled(cp, v); });
       return s;

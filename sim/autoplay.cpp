@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <thread>
 
@@ -27,6 +29,14 @@ std::string_view outcomename(Outcome o) {
 
 Answer Player::answer(std::string_view, std::string_view, Buttons b) {
   return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+}
+
+bool wholearg(const char* s, unsigned long long& v, unsigned long long most) {
+  if (!s || *s < '0' || *s > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtoull(s, &end, 10);
+  return *end == '\0' && errno != ERANGE && v <= most;
 }
 
 std::uint64_t gameseed(std::uint64_t s, std::uint64_t i) { return Rng::mix(Rng::mix(s) ^ (i * 0x9E3779B97F4A7C15ULL)); }

@@ -49,6 +49,9 @@ std::unique_ptr<Player> makeexpert(std::string_view name);  // "expert" or one o
 // The seed of game i of a run with seed s: any single game can be replayed from it.
 std::uint64_t gameseed(std::uint64_t s, std::uint64_t i);
 
+// A command-line count or seed: digits only, a whole number of at most `most`.
+bool wholearg(const char* s, unsigned long long& v, unsigned long long most = ~0ULL);
+
 struct PlayOptions {
   int level = 0;
   std::string strategy = "idle";

@@ -62,14 +62,6 @@ void usage(std::ostream& o) {
        "2 on a usage error.\n";
 }
 
-// A whole number of at most `most`, digits only.
-bool number(const char* s, unsigned long long& v, unsigned long long most = ~0ULL) {
-  if (!s || *s < '0' || *s > '9') return false;
-  char* end = nullptr;
-  errno = 0;
-  v = std::strtoull(s, &end, 10);
-  return *end == '\0' && errno != ERANGE && v <= most;
-}
 
 // The results of every game are kept until the report (a few dozen bytes each), and every
 // thread is a real one: beyond these a run would exhaust the machine rather than finish.
@@ -135,16 +127,16 @@ int autoplay(int argc, char** argv) {
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     unsigned long long x;
     bool ok = true;
-    if (a == "--autoplay" && number(v, x)) n = x;
-    else if (a == "--search" && number(v, x)) n = x, searching = true;
-    else if (a == "--seed" && number(v, x)) seed = x;
-    else if (a == "--threads" && number(v, x, kMaxThreads)) threads = x;
-    else if (a == "--replay" && number(v, x)) replay = x, replaying = true;
+    if (a == "--autoplay" && zen::sim::wholearg(v, x)) n = x;
+    else if (a == "--search" && zen::sim::wholearg(v, x)) n = x, searching = true;
+    else if (a == "--seed" && zen::sim::wholearg(v, x)) seed = x;
+    else if (a == "--threads" && zen::sim::wholearg(v, x, kMaxThreads)) threads = x;
+    else if (a == "--replay" && zen::sim::wholearg(v, x)) replay = x, replaying = true;
     else if (a == "--csv" && v) csv = v;
     else if (a == "--feel-csv" && v) feelcsv = v;
     else if (a == "--grid" && v) grid = v;
     else if (a == "--level" && v && std::string(v) == "all") levels = {0, 1, 2, 3, 4};
-    else if (a == "--level" && number(v, x) && x <= 4) levels = {static_cast<int>(x)};
+    else if (a == "--level" && zen::sim::wholearg(v, x) && x <= 4) levels = {static_cast<int>(x)};
     else if (a == "--strategy" && v && std::string(v) == "all") strats = zen::sim::strategies();
     else if (a == "--strategy" && v) ok = strategylist(v, strats);
     else if (a == "--constants" && v) ok = constantslist(v, constants);

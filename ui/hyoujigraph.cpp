@@ -21,14 +21,10 @@ void hyoujigraph::build() {
   onclose = [this] { Command1_Click(); };
 }
 
-// The dialog opens with the setting in force marked, so the player sees what the chart does;
-// marking it changes nothing, the options act only when clicked.
-void hyoujigraph::Form_Load() {
-  g.placeby(*this, 150, 150);
-  const bool on = g.s.totalgraph == 1;
-  Option1->value = on ? 1 : 0;
-  Option2->value = on ? 0 : 1;
-}
+// The dialog marks no option, as the other two settings dialogs do: the window stores none as
+// selected, and "OFF", first in the tab order, only holds the focus. The options act only when
+// clicked.
+void hyoujigraph::Form_Load() { g.placeby(*this, 150, 150); }
 
 void hyoujigraph::Option1_Click() { g.s.totalgraph = 1; }
 void hyoujigraph::Option2_Click() { g.s.totalgraph = 0; }

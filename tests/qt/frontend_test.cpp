@@ -718,6 +718,18 @@ void FrontEnd::keysPressTheButtons() {
     if (w != &r.game.Form1) r.game.unload(*w);
   }
   QVERIFY(entered >= 12);  // every dialog has at least one
+
+  // The speed dialog's scroll bar takes the keyboard first: Left goes towards 速, Right towards 遅.
+  Run s;
+  startMarket(s);
+  s.game.Form1.speed_Click();
+  QWidget* bar = s.widget(s.game.sokudo, "HScroll1");
+  QTRY_COMPARE(QApplication::focusWidget(), bar);
+  QTest::keyClick(bar, Qt::Key_Left);
+  QCOMPARE(s.game.s.tickinterval, 900);
+  QTest::keyClick(bar, Qt::Key_Right);
+  QTest::keyClick(bar, Qt::Key_Right);
+  QCOMPARE(s.game.s.tickinterval, 1100);
 }
 
 void FrontEnd::theKeyboardStartsAndLoadsAGame() {
@@ -802,7 +814,8 @@ void FrontEnd::theKeyboardStartsAndLoadsAGame() {
 }
 
 void FrontEnd::optionGroupsAreOneTabStop() {
-  // Each dialog's options are one tab stop, the selected option or the first; the arrow keys
+  // Each dialog's options are one tab stop, the selected option or the first (none is
+  // selected when a settings dialog opens, whatever the setting); the arrow keys
   // move within the group, choosing as they go, and wrap round at its ends.
   struct Case {
     const char* window;
@@ -815,7 +828,7 @@ void FrontEnd::optionGroupsAreOneTabStop() {
   };
   const Case cases[] = {
       {"hyoujigraph", &Form1::sougraph_Click, 0, "Option2", Qt::Key_Down, "Option1", "Command1"},
-      {"hyoujigraph", &Form1::sougraph_Click, 1, "Option1", Qt::Key_Up, "Option2", "Command1"},
+      {"hyoujigraph", &Form1::sougraph_Click, 1, "Option2", Qt::Key_Up, "Option1", "Command1"},
       {"nenhyo", &Form1::nenmatu_Click, 0, "Option1(0)", Qt::Key_Up, "Option1(1)", "Command1"},
       {"sakireslt", &Form1::sakisaki_Click, 0, "Option1(0)", Qt::Key_Right, "Option1(1)", "Command1"},
   };
