@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "core/numbers.h"
@@ -580,6 +581,18 @@ void watchdog(int seconds) {
   }).detach();
 }
 
+// The application of a replay or of whole games: the game's own set-up, Qt's warnings counted
+// from here on, and the watchdog against a hang.
+std::unique_ptr<QApplication> testapplication(char** argv, int watchdogseconds) {
+  qtdefault = qInstallMessageHandler(countwarnings);
+  static int qtargc = 1;
+  auto app = std::make_unique<QApplication>(qtargc, argv);
+  setupApplication(*app);
+  counting = true;
+  watchdog(watchdogseconds);
+  return app;
+}
+
 // Runs f inside the application's event loop, as the game runs; returns when f has.
 template <class F>
 void inloop(F&& f) {
@@ -631,12 +644,7 @@ int replaymain(int argc, char** argv) {
     std::fprintf(stderr, "zenitron2: cannot read %s\n", script);
     return 2;
   }
-  qtdefault = qInstallMessageHandler(countwarnings);
-  int qtargc = 1;
-  QApplication app(qtargc, argv);
-  setupApplication(app);
-  counting = true;
-  watchdog(30);
+  const std::unique_ptr<QApplication> app = testapplication(argv, 30);
 
   // As the driver does: the save file in the working directory, the log on standard error.
   zen::sim::Driver d(&std::cout, 0, std::make_unique<zen::PosixStorage>("."));
@@ -893,12 +901,7 @@ int gamesmain(int argc, char** argv) {
     gamesusage(stderr);
     return 2;
   }
-  qtdefault = qInstallMessageHandler(countwarnings);
-  int qtargc = 1;
-  QApplication app(qtargc, argv);
-  setupApplication(app);
-  counting = true;
-  watchdog(60);
+  const std::unique_ptr<QApplication> app = testapplication(argv, 60);
 
   std::vector<GameSpec> games;
   bool failed = false;

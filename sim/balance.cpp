@@ -270,9 +270,9 @@ bool parselist(const std::string& s, std::vector<int>& out) {
 
 }  // namespace
 
-bool parsegrid(const std::string& spec, std::vector<Constants>& out) {
+bool parsegrid(const std::string& grid, std::vector<Constants>& out) {
   std::vector<std::string> parts;
-  std::stringstream in(spec);
+  std::stringstream in(grid);
   std::string part;
   while (std::getline(in, part, '/')) parts.push_back(part);
   if (parts.size() != 5) return false;

@@ -68,7 +68,7 @@ void reportgoals(std::ostream& out, const std::vector<StudyCell>& cells);
 
 // The search: every set of constants in the grid (each of the five a list like "1-3" or
 // "3,6,9", joined by "/"), n games a cell, one line a candidate as it is done. False on a bad grid.
-bool parsegrid(const std::string& spec, std::vector<Constants>& out);
+bool parsegrid(const std::string& grid, std::vector<Constants>& out);
 void search(std::ostream& out, const std::vector<Constants>& candidates, std::uint64_t n, std::uint64_t seed,
             unsigned threads);
 

@@ -55,7 +55,7 @@ void usage(std::ostream& o) {
        "--search N     plays N games a level for idle, random, forward, trend and expert with\n"
        "               every set of constants of the grid, one line a set: win shares, the\n"
        "               market's feel and the goals missed\n"
-       "--grid SPEC    the constants to search, K_a/K_b/K_c/K_d/K_e, each a list of values and\n"
+       "--grid GRID    the constants to search, K_a/K_b/K_c/K_d/K_e, each a list of values and\n"
        "               ranges: 1-2/3,6,9/5-15/9/7; sets the rules cannot work with are left out\n"
        "\n"
        "Exit status: 0 at the end of the script or of the program, 1 on a script error,\n"

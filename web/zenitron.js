@@ -201,7 +201,7 @@ const port = {
 // box's cancel.
 
 function openBox(id, title, text, kind) {
-  const spec = BUTTONS[kind] || BUTTONS[0];
+  const choice = BUTTONS[kind] || BUTTONS[0];
   const d = el('dialog', 'msgbox', document.body);
   d.setAttribute('aria-labelledby', `box${id}t`);
   d.setAttribute('aria-describedby', `box${id}x`);
@@ -219,7 +219,7 @@ function openBox(id, title, text, kind) {
     d.close();
     wake();
   };
-  spec.list.forEach(([label, a], i) => {
+  choice.list.forEach(([label, a], i) => {
     const b = el('button', 'btn', row);
     b.type = 'button';
     b.textContent = label;
@@ -227,7 +227,7 @@ function openBox(id, title, text, kind) {
     if (i === 0) b.autofocus = true;
     b.addEventListener('click', () => take(a));
   });
-  d.addEventListener('cancel', (e) => { e.preventDefault(); take(spec.escape); });
+  d.addEventListener('cancel', (e) => { e.preventDefault(); take(choice.escape); });
   boxes.set(id, d);
   d.showModal();
   d.querySelector('button').focus();
