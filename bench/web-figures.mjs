@@ -13,7 +13,8 @@ const SECONDS = Number(process.argv[2] || 60);
 const gz = (f) => gzipSync(readFileSync(join(SITE, f)), { level: 9 }).length;
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 
-const code = ['zenitron-core.wasm', 'zenitron-core.js', 'zenitron.js', 'zenitron.css', 'index.html'];
+const code = ['zenitron-core.wasm', 'zenitron-core.js', 'zenitron.js', 'zenitron.css', 'index.html',
+              ...readdirSync(join(SITE, 'page')).filter((f) => f.endsWith('.js')).map((f) => join('page', f))];
 const codeGz = code.reduce((s, f) => s + gz(f), 0);
 const fonts = readdirSync(join(SITE, 'fonts')).filter((f) => /\.woff2?$/.test(f));
 const fontBytes = fonts.reduce((s, f) => s + statSync(join(SITE, 'fonts', f)).size, 0);

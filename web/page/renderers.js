@@ -1,0 +1,431 @@
+// Controls: one renderer per kind. Each has a node placed in its window, apply(props) that
+// brings it in line with the data, and remove().
+
+import { px, Kind, Ev, PALETTE, WINDOWED, colour, fontPx, fontCss, uiText, pictureUrl, el } from './common.js';
+import { send } from './queue.js';
+import { windows } from './windows.js';
+
+class ControlView {
+  constructor(win, index, p) {
+    this.win = win;
+    this.index = index;
+    this.props = {};
+    this.node = this.create(p);
+    this.node.classList.add('ctl');
+    this.node.dataset.ctl = `${win.name}.${p.n}`;
+    this.node.style.zIndex = WINDOWED.has(p.k) ? 2 : 1;
+  }
+  create() { return el('div'); }
+  click() { send(Ev.Click, this.win.index, this.win.load, this.index); }
+  apply(p) {
+    const o = this.props;
+    this.props = p;
+    const s = this.node.style;
+    if (p.x !== o.x || p.y !== o.y || p.w !== o.w || p.h !== o.h) this.place(p);
+    if (p.ff !== o.ff || p.fs !== o.fs || p.fb !== o.fb) s.font = fontCss(p.ff, p.fs, p.fb);
+    if (p.fc !== o.fc) s.color = colour(p.fc) || '';
+    if (p.vi !== o.vi) this.node.hidden = !p.vi;
+    this.render(p, o);
+  }
+  place(p) {
+    const s = this.node.style;
+    s.left = `${px(p.x)}px`;
+    s.top = `${px(p.y)}px`;
+    s.width = `${px(p.w)}px`;
+    s.height = `${px(p.h)}px`;
+  }
+  render() {}
+  remove() { this.node.remove(); }
+}
+
+// Labels: a box of one line keeps its text on that line, a little narrower if the stand-in font
+// runs wider than the original did; a taller box breaks its text at its width.
+class LabelView extends ControlView {
+  create() {
+    const n = el('div', 'label');
+    this.text = el('span', '', n);
+    n.addEventListener('click', () => { if (this.props.ck) this.click(); });
+    n.addEventListener('keydown', (e) => {
+      if (this.props.ck && (e.key === 'Enter' || e.key === ' ')) { e.preventDefault(); this.click(); }
+    });
+    return n;
+  }
+  render(p, o) {
+    const n = this.node;
+    // Only what changed: the rate boxes are written three times a tick. Their blink blanks a
+    // caption and writes it again: the text is then only hidden and shown on a layer of its
+    // own, which the browser does without laying out or painting the page again.
+    if (p.t !== o.t) {
+      const t = this.text;
+      clearTimeout(this.clearing);
+      if (!p.t && o.t) {
+        t.classList.add('blinks');
+        t.style.opacity = '0';
+        t.setAttribute('aria-hidden', 'true');
+        // A caption that stays blank (the news line once its news is old) is blank for good.
+        this.clearing = setTimeout(() => {
+          if (this.props.t) return;
+          t.textContent = '';
+          t.style.opacity = '';
+          t.removeAttribute('aria-hidden');
+        }, 1000);
+      } else {
+        const text = uiText(p.t);
+        if (t.textContent !== text) t.textContent = text;
+        if (t.style.opacity) {
+          t.style.opacity = '';
+          t.removeAttribute('aria-hidden');
+        }
+      }
+    }
+    if (p.al !== o.al) n.style.textAlign = ['left', 'right', 'center'][p.al] || 'left';
+    if (p.bd !== o.bd) n.classList.toggle('sunken', !!p.bd);
+    if (p.tr !== o.tr || p.bc !== o.bc) n.style.background = p.tr ? 'transparent' : (colour(p.bc) || 'var(--face)');
+    if (p.ck && !o.ck) { n.tabIndex = 0; n.setAttribute('role', 'button'); }
+    if ((p.t && p.t !== o.t) || p.w !== o.w || p.h !== o.h || p.fs !== o.fs || p.ff !== o.ff || p.fb !== o.fb || p.bd !== o.bd) fit(this);
+  }
+}
+
+const fitting = new Set();
+function fit(view) {
+  fitting.add(view);
+  if (fitting.size === 1) requestAnimationFrame(fitAll);
+}
+// Text widths from a canvas in the label's font: measuring so reads no layout of the page.
+const measure = document.createElement('canvas').getContext('2d');
+function fitAll() {
+  const views = [...fitting];
+  fitting.clear();
+  for (const v of views) {
+    const p = v.props, n = v.node;
+    const size = fontPx(p.fs);
+    const border = p.bd ? 2 : 0;
+    const width = px(p.w) - border, height = px(p.h) - border;
+    const text = uiText(p.t);
+    const oneLine = height < 2 * size * 1.15 && !text.includes('\n');
+    let spacing = '';
+    const chars = [...text].length;
+    if (oneLine && chars > 1) {
+      measure.font = fontCss(p.ff, p.fs, p.fb);
+      const over = measure.measureText(text).width - width;
+      // At most a fifth of the font's size narrower a character; past that it is clipped.
+      if (over > 0) spacing = `${-Math.min(over / (chars - 1) + 0.05, size / 5)}px`;
+    }
+    if (n.classList.contains('oneline') !== oneLine) n.classList.toggle('oneline', oneLine);
+    if (n.style.letterSpacing !== spacing) n.style.letterSpacing = spacing;
+  }
+}
+export function refitAll() {
+  for (const w of windows.values()) for (const v of w.controls) if (v instanceof LabelView) fit(v);
+}
+
+class ButtonView extends ControlView {
+  create() {
+    const b = el('button', 'btn');
+    b.type = 'button';
+    b.addEventListener('click', () => this.click());
+    return b;
+  }
+  render(p, o) {
+    if (p.t !== o.t) this.node.textContent = uiText(p.t);
+    this.node.disabled = !p.en;
+    this.node.style.background = colour(p.bc) || '';
+  }
+}
+
+// An option button whose state only the game sets: a click asks the game, which selects it and
+// clears its neighbours.
+class OptionView extends ControlView {
+  create() {
+    const l = el('label', 'option');
+    this.input = el('input', '', l);
+    this.input.type = 'radio';
+    this.text = el('span', '', l);
+    this.input.addEventListener('click', () => this.click());
+    return l;
+  }
+  render(p, o) {
+    if (p.t !== o.t) this.text.textContent = uiText(p.t);
+    this.input.disabled = !p.en;
+    this.node.classList.toggle('disabled', !p.en);
+    this.node.style.background = p.tr ? 'transparent' : (colour(p.bc) || 'var(--face)');
+    this.reassert();
+  }
+  reassert() { this.input.checked = this.props.v === 1; }
+}
+
+class FrameView extends ControlView {
+  create() {
+    const f = el('div', 'frame');
+    f.setAttribute('role', 'group');
+    this.line = el('div', 'frameline', f);
+    this.legend = el('span', 'legend', f);
+    this.legend.id = `f${Math.random().toString(36).slice(2)}`;
+    f.setAttribute('aria-labelledby', this.legend.id);
+    this.inner = f;
+    return f;
+  }
+  render(p, o) {
+    if (p.t !== o.t) this.legend.textContent = uiText(p.t);
+    this.line.style.top = `${Math.round(fontPx(p.fs) / 2)}px`;
+    this.legend.hidden = !p.t;
+    this.node.classList.toggle('disabled', !p.en);
+    this.legend.style.background = p.tr ? 'var(--winbg)' : (colour(p.bc) || 'var(--face)');
+    if (!p.tr) this.node.style.background = colour(p.bc) || 'var(--face)';
+  }
+}
+
+// A list box: its lines as options of a listbox; a click on a line is the list's click.
+class ListView extends ControlView {
+  create() {
+    const l = el('div', 'list sunken');
+    l.setAttribute('role', 'listbox');
+    l.tabIndex = 0;
+    this.items = [];
+    this.selected = -1;
+    l.addEventListener('click', (e) => {
+      const o = e.target.closest('[role="option"]');
+      if (!o) return;
+      this.select(Number(o.dataset.i));
+      this.click();
+    });
+    l.addEventListener('keydown', (e) => {
+      const n = this.items.length;
+      if (!n) return;
+      if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+        e.preventDefault();
+        this.select(Math.max(0, Math.min(n - 1, this.selected + (e.key === 'ArrowDown' ? 1 : -1))));
+      } else if (e.key === 'Enter' || e.key === ' ') {
+        e.preventDefault();
+        if (this.selected >= 0) this.click();
+      }
+    });
+    return l;
+  }
+  select(i) {
+    const old = this.node.children[this.selected];
+    if (old) old.setAttribute('aria-selected', 'false');
+    this.selected = i;
+    const o = this.node.children[i];
+    if (o) {
+      o.setAttribute('aria-selected', 'true');
+      this.node.setAttribute('aria-activedescendant', o.id);
+      o.scrollIntoView({ block: 'nearest' });
+    }
+  }
+  render(p) {
+    const items = p.it || [];
+    let keep = 0;
+    // Lines only added: add just those (the contract list grows one booking at a time).
+    if (items.length >= this.items.length && this.items.every((t, i) => t === items[i])) keep = this.items.length;
+    else { this.node.replaceChildren(); this.selected = -1; }
+    for (let i = keep; i < items.length; i++) {
+      const o = el('div', 'item', this.node);
+      o.setAttribute('role', 'option');
+      o.setAttribute('aria-selected', 'false');
+      o.id = `${this.node.dataset.ctl}#${i}`;
+      o.dataset.i = i;
+      o.textContent = uiText(items[i]) || '\u200b';
+    }
+    this.items = items.slice();
+    this.node.style.background = colour(p.bc) || '#fff';
+    this.node.setAttribute('aria-disabled', String(!p.en));
+  }
+}
+
+// A horizontal scroll bar as a range input; its change comes when the knob is let go.
+class ScrollView extends ControlView {
+  create() {
+    const r = el('input', 'hscroll');
+    r.type = 'range';
+    r.addEventListener('change', () => send(Ev.Scroll, this.win.index, this.win.load, this.index, Number(r.value)));
+    return r;
+  }
+  render(p) {
+    const r = this.node;
+    r.min = p.mn;
+    r.max = p.mx;
+    r.step = Math.max(1, p.sc);
+    r.disabled = !p.en;
+    r.setAttribute('aria-label', this.win.props.t || p.n);
+    this.reassert();
+  }
+  reassert() { this.node.value = this.props.v; }
+}
+
+// An image: a picture by name, at its own size or stretched to the control.
+class ImageView extends ControlView {
+  create() {
+    const d = el('div', 'image');
+    this.img = el('img', '', d);
+    this.img.alt = '';
+    this.img.draggable = false;
+    d.addEventListener('click', () => { if (this.props.ck) this.click(); });
+    d.addEventListener('keydown', (e) => {
+      if (this.props.ck && (e.key === 'Enter' || e.key === ' ')) { e.preventDefault(); this.click(); }
+    });
+    return d;
+  }
+  render(p, o) {
+    if (p.pic !== o.pic) {
+      if (p.pic) this.img.src = pictureUrl(p.pic);
+      else this.img.removeAttribute('src');
+      this.img.hidden = !p.pic;
+    }
+    this.img.classList.toggle('stretch', !!p.st);
+    this.node.classList.toggle('sunken', !!p.bd);
+    if (p.ck) {
+      this.node.tabIndex = 0;
+      this.node.setAttribute('role', 'button');
+      this.node.setAttribute('aria-label', this.win.props.t || p.n);
+    }
+  }
+}
+
+const pictures = new Map();  // picture name -> a loaded image for drawing on a canvas
+function pictureImage(name, then) {
+  let e = pictures.get(name);
+  if (!e) {
+    e = { img: new Image(), ready: false, waiting: [] };
+    e.img.onload = () => { e.ready = true; for (const f of e.waiting) f(); e.waiting = []; };
+    e.img.src = pictureUrl(name);
+    pictures.set(name, e);
+  }
+  if (e.ready) return e.img;
+  e.waiting.push(then);
+  return null;
+}
+
+// A picture box: its background, its picture and its drawing on a canvas at the device's pixel
+// ratio. Only the operations added since the last update are drawn; a clear starts afresh.
+export class PictureView extends ControlView {
+  create() {
+    const d = el('div', 'picture');
+    this.canvas = el('canvas', '', d);
+    this.canvas.setAttribute('aria-hidden', 'true');
+    this.ops = [];
+    this.inner = d;
+    d.addEventListener('click', (e) => { if (this.props.ck && e.target === this.canvas) this.click(); });
+    return d;
+  }
+  render(p, o) {
+    this.node.classList.toggle('sunken', !!p.bd);
+    if (p.w !== o.w || p.h !== o.h || p.bc !== o.bc || p.pic !== o.pic) this.restart();
+  }
+  restart() {
+    const p = this.props;
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, px(p.w)), h = Math.max(1, px(p.h));
+    const c = this.canvas;
+    c.width = Math.round(w * dpr);
+    c.height = Math.round(h * dpr);
+    c.style.width = `${w}px`;
+    c.style.height = `${h}px`;
+    this.dpr = dpr;
+    const g = c.getContext('2d');
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.fillStyle = colour(p.bc) || getComputedStyle(document.documentElement).getPropertyValue('--face');
+    g.fillRect(0, 0, c.width, c.height);
+    if (p.pic) {
+      const img = pictureImage(p.pic, () => this.restart());
+      if (img) g.drawImage(img, 0, 0, img.naturalWidth * dpr, img.naturalHeight * dpr);
+    }
+    this.paint(0);
+  }
+  draw(reset, ops) {
+    if (reset) {
+      this.ops = ops;
+      this.restart();
+    } else {
+      const from = this.ops.length / 6;
+      for (const v of ops) this.ops.push(v);
+      this.paint(from);
+    }
+  }
+  // Lines one pixel of the layout wide, as a whole number of device pixels, so every line is
+  // equally thick on a screen of any scale.
+  paint(from) {
+    const ops = this.ops;
+    if (from * 6 >= ops.length) return;
+    const g = this.canvas.getContext('2d');
+    const dpr = this.dpr;
+    const lw = Math.max(1, Math.round(dpr));
+    const dev = (t) => Math.round(px(t) * dpr) + lw / 2;
+    g.lineWidth = lw;
+    g.lineCap = 'square';
+    for (let i = from * 6; i + 5 < ops.length; i += 6) {
+      const type = ops[i], col = PALETTE[ops[i + 5] & 15];
+      const x1 = dev(ops[i + 1]), y1 = dev(ops[i + 2]), x2 = dev(ops[i + 3]), y2 = dev(ops[i + 4]);
+      g.strokeStyle = col;
+      g.fillStyle = col;
+      if (type === 2 || (type === 1 && x1 === x2 && y1 === y2)) {  // a point, or a zero-size box
+        g.fillRect(x1 - lw / 2, y1 - lw / 2, lw, lw);
+      } else if (type === 1 && x1 !== x2 && y1 !== y2) {
+        g.strokeRect(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1));
+      } else {  // a line, or a flat box
+        g.beginPath();
+        g.moveTo(x1, y1);
+        g.lineTo(x2, y2);
+        g.stroke();
+      }
+    }
+  }
+  redraw() { if (this.props.k !== undefined) this.restart(); }
+}
+
+class ShapeView extends ControlView {
+  create() { return el('div', 'shape'); }
+  render(p) {
+    this.node.style.borderColor = colour(p.fc) || '#000';
+    this.node.style.background = p.tr ? 'transparent' : (colour(p.bc) || 'transparent');
+  }
+}
+
+// A line from (left, top) to (left + width, top + height).
+class LineView extends ControlView {
+  create() { return el('div', 'line'); }
+  place(p) {
+    // The same rounding as a box of that size, so a rule ends on the border of its table.
+    const x1 = px(p.x), y1 = px(p.y), x2 = x1 + px(p.w), y2 = y1 + px(p.h);
+    const s = this.node.style;
+    s.left = `${Math.min(x1, x2)}px`;
+    s.top = `${Math.min(y1, y2)}px`;
+    s.width = `${Math.max(1, Math.abs(x2 - x1))}px`;
+    s.height = `${Math.max(1, Math.abs(y2 - y1))}px`;
+    const diagonal = x1 !== x2 && y1 !== y2;
+    this.node.classList.toggle('diagonal', diagonal);
+    if (diagonal) {
+      const falling = (x2 - x1 >= 0) === (y2 - y1 >= 0);
+      this.node.style.setProperty('--angle', falling ? 'to top right' : 'to bottom right');
+    }
+  }
+  render(p) { this.node.style.setProperty('--line', colour(p.fc) || '#000'); }
+}
+
+// Menu entries have no node of their own: the window's menu bar draws them.
+class MenuEntryView {
+  constructor(win, index) {
+    this.win = win;
+    this.index = index;
+    this.props = {};
+    this.node = null;
+  }
+  apply(p) { this.props = p; }
+  remove() {}
+}
+
+export function makeControl(win, i, p) {
+  switch (p.k) {
+    case Kind.Label: return new LabelView(win, i, p);
+    case Kind.Button: return new ButtonView(win, i, p);
+    case Kind.Option: return new OptionView(win, i, p);
+    case Kind.Frame: return new FrameView(win, i, p);
+    case Kind.ListBox: return new ListView(win, i, p);
+    case Kind.HScroll: return new ScrollView(win, i, p);
+    case Kind.Image: return new ImageView(win, i, p);
+    case Kind.Picture: return new PictureView(win, i, p);
+    case Kind.Shape: return new ShapeView(win, i, p);
+    case Kind.Line: return new LineView(win, i, p);
+    default: return new MenuEntryView(win, i);
+  }
+}
