@@ -41,16 +41,6 @@ bool offers(Buttons b, Answer a) {
   return false;
 }
 
-std::string timerkey(const Window& w, const Control& t) { return w.name + "." + t.name; }
-
-// The order in which timers due at the same moment run.
-int timerrank(const std::string& key) {
-  if (key == "Form1.Timer1") return 0;
-  if (key == "Form1.Timer2") return 1;
-  if (key == "kubi.Timer1") return 2;
-  return 3;
-}
-
 bool parseint(const std::string& s, long long& v) {
   if (s.empty()) return false;
   std::size_t i = s[0] == '-' ? 1 : 0;
@@ -152,11 +142,7 @@ void SimPlatform::unloaded(Window& w) {
 }
 
 void SimPlatform::timerchanged(Window& w, Control& t) {
-  std::string key = timerkey(w, t);
-  if (t.running())
-    due[key] = now + static_cast<std::uint64_t>(t.interval);
-  else
-    due.erase(key);
+  timers.changed(w, t, now);
   if (front) front->platform().timerchanged(w, t);
 }
 
@@ -177,37 +163,13 @@ Driver::Driver(std::ostream* out, std::uint64_t clockstart, std::unique_ptr<Stor
 void Driver::start() { game.start(); }
 
 void Driver::wait(std::uint64_t ms) {
-  const std::uint64_t until = port.now + ms;
-  while (!game.ended) {
-    // The earliest timer due by `until`; ties in the fixed order of the three timers.
-    const std::string* next = nullptr;
-    std::uint64_t when = 0;
-    for (auto& [key, t] : port.due) {
-      if (t > until) continue;
-      if (!next || t < when || (t == when && timerrank(key) < timerrank(*next))) {
-        next = &key;
-        when = t;
-      }
-    }
-    if (!next) break;
-    std::string key = *next;
-    port.now = when;
-    const std::string_view k(key);
-    const auto dot = k.find('.');
-    Window* w = game.window(k.substr(0, dot));
-    Control* t = w ? w->find(k.substr(dot + 1)) : nullptr;
-    if (!t || game.timerrefusal(*t) != Refusal::None) {
-      port.due.erase(key);
-      continue;
-    }
-    port.due[key] = when + static_cast<std::uint64_t>(t->interval);
+  port.timers.advance(game, port.now, port.now + ms, [this](Window& w, Control& t) {
     if (port.front)
-      port.front->fire(*w, *t);
+      port.front->fire(w, t);
     else
-      game.fire(*w, *t);
-    if (port.afterfire) port.afterfire(key);
-  }
-  if (!game.ended) port.now = until;
+      game.fire(w, t);
+    if (port.afterfire) port.afterfire(w.name + "." + t.name);
+  });
 }
 
 std::vector<std::string> Driver::words(const std::string& line) {

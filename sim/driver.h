@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/timers.h"
 
 namespace zen::sim {
 
@@ -65,8 +66,7 @@ class SimPlatform : public Platform {
   std::uint64_t now = 0;          // the virtual clock, ms
   std::deque<Answer> answers;     // queued answers for the next message boxes
   bool quitted = false;
-  // When each running timer next falls due, by "window.timer".
-  std::map<std::string, std::uint64_t> due;
+  TimerSchedule timers;           // the running timers on the virtual clock
   // Chooses the answer when none is queued (the autoplayer's players answer here); unset: the first button.
   std::function<Answer(std::string_view title, std::string_view text, Buttons)> chooser;
   // Called for every message box, after its answer is chosen (the autoplayer listens here).

@@ -91,26 +91,11 @@ struct Obj {  // a JSON object written key by key
   void str(const char* k, std::string_view v) { key(k), quote(out, v); }
 };
 
-int controlindex(const Window& w, const Control& c) {
-  for (std::size_t i = 0; i < w.controls.size(); ++i)
-    if (&w.controls[i] == &c) return static_cast<int>(i);
-  return -1;
-}
-
 int containerindex(const Window& w, const std::string& name) {
   if (name.empty()) return -1;
   for (std::size_t i = 0; i < w.controls.size(); ++i)
     if (w.controls[i].name == name && w.controls[i].index < 0) return static_cast<int>(i);
   return -1;
-}
-
-// The order in which timers due at the same moment run under the manual clock: the market
-// tick, the news, the dismissal animation, then the rest (the same order as the driver's).
-int timerrank(const std::string& window, const std::string& timer) {
-  if (window == "Form1" && timer == "Timer1") return 0;
-  if (window == "Form1" && timer == "Timer2") return 1;
-  if (window == "kubi" && timer == "Timer1") return 2;
-  return 3;
 }
 
 // The properties of a control that the page renders, as one JSON object. The drawing of a
@@ -313,7 +298,7 @@ void WebPlatform::quit() {
   if (quitting_) return;
   sync();
   quitting_ = true;
-  due_.clear();
+  timers_.clear();
   zen_js_quit();
 }
 
@@ -332,50 +317,15 @@ void WebPlatform::activated(Window& w) { raised_.push_back(indexof(w)); }
 void WebPlatform::unloaded(Window& w) {
   int i = indexof(w);
   loads_[i] += 1;  // the page's view of this load is gone; the next load is a new one
-  for (auto it = due_.begin(); it != due_.end();)
-    it = it->first.first == i ? due_.erase(it) : std::next(it);
 }
 
 void WebPlatform::timerchanged(Window& w, Control& t) {
-  if (!manual_ || quitting_) return;
-  std::pair<int, int> key{indexof(w), controlindex(w, t)};
-  if (t.enabled && t.interval > 0)
-    due_[key] = now_ + static_cast<std::uint64_t>(t.interval);
-  else
-    due_.erase(key);
+  if (manual_ && !quitting_) timers_.changed(w, t, now_);
 }
 
 // The manual clock: every timer event that falls due runs in time order, as the driver's wait.
 void WebPlatform::advance(std::uint64_t ms) {
-  const std::uint64_t until = now_ + ms;
-  const auto& all = game_->windows();
-  while (!game_->ended && !quitting_) {
-    const std::pair<int, int>* next = nullptr;
-    std::uint64_t when = 0;
-    int rank = 0;
-    for (auto& [key, t] : due_) {
-      if (t > until) continue;
-      const Window& w = *all[static_cast<std::size_t>(key.first)];
-      int r = timerrank(w.name, w.controls[static_cast<std::size_t>(key.second)].name);
-      if (!next || t < when || (t == when && r < rank)) {
-        next = &key;
-        when = t;
-        rank = r;
-      }
-    }
-    if (!next) break;
-    std::pair<int, int> key = *next;
-    now_ = when;
-    Window& w = *all[static_cast<std::size_t>(key.first)];
-    Control& t = w.controls[static_cast<std::size_t>(key.second)];
-    if (!w.loaded || !t.running()) {
-      due_.erase(key);
-      continue;
-    }
-    due_[key] = when + static_cast<std::uint64_t>(t.interval);
-    game_->fire(w, t);
-  }
-  if (!game_->ended) now_ = until;
+  timers_.advance(*game_, now_, now_ + ms, [this](Window& w, Control& t) { game_->fire(w, t); });
   sync();
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/game.h"
 #include "core/platform.h"
+#include "core/timers.h"
 
 namespace zenweb {
 
@@ -92,8 +93,7 @@ class WebPlatform : public zen::Platform {
   std::map<int, int> loads_;  // loads of each window so far, by its index
   std::vector<SentWindow> sent_;
   std::vector<int> raised_;  // windows brought to the front since the last sync, in order
-  // The manual clock's timers: when each running timer next falls due, by window and control.
-  std::map<std::pair<int, int>, std::uint64_t> due_;
+  zen::TimerSchedule timers_;  // the manual clock's timers
 };
 
 }  // namespace zenweb
