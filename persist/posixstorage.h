@@ -23,8 +23,11 @@ class PosixStorage : public Storage {
   std::string path() const;  // the save file
   std::string lockpath() const;
 
-  // How long a save waits for another program's save to finish before it gives up.
-  int lockwaitms = 3000;
+  // How long a save waits for another program's save to finish before it gives up. A save takes
+  // milliseconds, but on a loaded machine another program's may be held up for seconds in its
+  // sync or its scheduling, and a save that gives up too early tells the player of an error
+  // that is none.
+  int lockwaitms = 15000;
 
  private:
   PosixStorage() = default;

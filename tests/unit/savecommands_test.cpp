@@ -204,15 +204,30 @@ TEST_F(SaveCommands, ASaveKeepsTheFilesModeAndLinks) {
     EXPECT_EQ(there.data->level, 3) << dangling;
   }
 
-  // A hard link keeps seeing the same file.
+  // A hard link is a second name of the old game: a save replaces the file under the save's
+  // name and leaves the old game to the other.
   fs::remove(save_);
   spit(elsewhere / "linked.dat", oldsave);
   fs::create_hard_link(elsewhere / "linked.dat", save_);
   ASSERT_TRUE(save());
-  EXPECT_EQ(fs::hard_link_count(save_), 2u);
-  EXPECT_EQ(slurp(elsewhere / "linked.dat"), slurp(save_));
+  EXPECT_EQ(fs::hard_link_count(save_), 1u);
+  EXPECT_EQ(slurp(elsewhere / "linked.dat"), oldsave);
   EXPECT_NE(slurp(save_), oldsave);
   EXPECT_EQ(files(), (std::vector<std::string>{"elsewhere", "ztron102.dat", "ztron102.dat.lock"}));
+}
+
+TEST_F(SaveCommands, AReadOnlySaveIsNotReplaced) {
+  spit(save_, oldsave);
+  fs::permissions(save_, fs::perms::owner_read | fs::perms::group_read);
+  std::ostringstream out, log;
+  auto dp = driver(&out);
+  dp->port.logto = &log;
+  run(*dp, {"answer yes", "click Form1.hajime", "click levelset.Command1", "answer ok", "click Form1.hoshuu"});
+  EXPECT_FALSE(dp->game.ended) << "the game the player meant to keep is not lost";
+  EXPECT_NE(out.str().find("msgbox \"ゼニトロン２ エラー\" \"エラーが発生しました。\" ok"), std::string::npos) << out.str();
+  EXPECT_NE(log.str().find("read-only"), std::string::npos) << log.str();
+  EXPECT_EQ(slurp(save_), oldsave);
+  EXPECT_EQ(fs::status(save_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
 }
 
 TEST_F(SaveCommands, WithoutADataDirectoryNothingIsSavedAnywhere) {

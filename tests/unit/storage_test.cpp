@@ -177,6 +177,154 @@ TEST_F(Storage, ASaveThatCannotGetTheLockFails) {
   EXPECT_EQ(st.read().bytes, "mine");
 }
 
+// Runs `body` in a child process that is not the owner of the files the test made: as nobody
+// when the test runs as root (whom permissions do not stop), else as the test's own user, which
+// the test's chmod then stops. The child's exit status is returned.
+int asanotheruser(const fs::path& dir, int (*body)(const std::string& dir)) {
+  if (::geteuid() == 0) fs::permissions(dir, fs::perms::all);
+  pid_t kid = ::fork();
+  if (kid == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(99);
+    ::_exit(body(dir.string()));
+  }
+  int status = 0;
+  ::waitpid(kid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST_F(Storage, ALockFileThatCannotBeWrittenStillLocks) {
+  // Another user's lock file, or one made read-only: flock needs only to read it.
+  std::ofstream(dir_ / "ztron102.dat.lock") << "";
+  fs::permissions(dir_ / "ztron102.dat.lock", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(asanotheruser(dir_, [](const std::string& dir) {
+              PosixStorage st(dir);
+              if (std::optional<StorageError> e = st.replace("saved")) {
+                std::fprintf(stderr, "%s\n", e->what.c_str());
+                return 1;
+              }
+              return st.read().bytes == "saved" ? 0 : 2;
+            }),
+            0);
+  // One that can be neither read nor written: the save fails, and says what to do about it.
+  fs::remove(dir_ / "ztron102.dat");
+  fs::permissions(dir_ / "ztron102.dat.lock", fs::perms::none);
+  EXPECT_EQ(asanotheruser(dir_, [](const std::string& dir) {
+              std::optional<StorageError> e = PosixStorage(dir).replace("saved");
+              if (!e) return 1;
+              std::fprintf(stderr, "%s\n", e->what.c_str());
+              return e->code == EACCES && e->what.find("ztron102.dat.lock") != std::string::npos &&
+                             e->what.find("remove it") != std::string::npos
+                         ? 0
+                         : 2;
+            }),
+            0);
+  EXPECT_FALSE(fs::exists(dir_ / "ztron102.dat"));
+}
+
+TEST_F(Storage, ASaveWaitsOutAnotherThatIsHeldUp) {
+  // A save held up for some seconds on a loaded machine is no reason for an error box.
+  PosixStorage st(dir_.string());
+  ASSERT_FALSE(st.replace("first"));
+  int fd = ::open(st.lockpath().c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  pid_t kid = ::fork();
+  ASSERT_GE(kid, 0);
+  if (kid == 0) {
+    ::usleep(3500 * 1000);
+    ::_exit(0);  // the lock goes with the last descriptor, the parent's below
+  }
+  ::close(fd);  // the child's copy of the descriptor keeps the lock until it exits
+  std::optional<StorageError> e = st.replace("second");
+  int status = 0;
+  ::waitpid(kid, &status, 0);
+  EXPECT_FALSE(e) << e->what;
+  EXPECT_EQ(st.read().bytes, "second");
+}
+
+TEST_F(Storage, ASaveRemovesWhatKilledSavesLeft) {
+  PosixStorage st(dir_.string());
+  ASSERT_FALSE(st.replace("old"));
+  const char* ours[] = {"ztron102.dat.tmp123-0-456", "ztron102.dat.tmp4194304-17-1000000006"};
+  const char* theirs[] = {"ztron102.dat.tmp", "ztron102.dat.tmp123-0-", "ztron102.dat.tmp123-0-456x",
+                          "ztron102.dat.tmp12-3", "ztron102.dat.tmpabc", "other.dat.tmp123-0-456",
+                          "ztron102.dat.tmp1-2-3.bak", "xztron102.dat.tmp1-2-3"};
+  for (const char* n : ours) std::ofstream(dir_ / n) << "a killed save's";
+  for (const char* n : theirs) std::ofstream(dir_ / n) << "not ours";
+  fs::create_directory(dir_ / "ztron102.dat.tmp9-9-9");  // that name, but no file a save made
+  ASSERT_FALSE(st.replace("new"));
+  for (const char* n : ours) EXPECT_FALSE(fs::exists(dir_ / n)) << n;
+  for (const char* n : theirs) EXPECT_EQ(slurp(dir_ / n), "not ours") << n;
+  EXPECT_TRUE(fs::is_directory(dir_ / "ztron102.dat.tmp9-9-9"));
+  EXPECT_EQ(st.read().bytes, "new");
+}
+
+TEST_F(Storage, TheModeStaysButTheOwnerCanAlwaysReadAndWrite) {
+  using P = fs::perms;
+  const fs::path save = dir_ / "ztron102.dat";
+  PosixStorage st(dir_.string());
+  struct {
+    P before, after;
+  } kept[] = {
+      {P::owner_read | P::owner_write, P::owner_read | P::owner_write},
+      {P::owner_write | P::group_read, P::owner_read | P::owner_write | P::group_read},  // write-only
+      {P::owner_write | P::others_all, P::owner_read | P::owner_write | P::others_all},
+  };
+  for (const auto& c : kept) {
+    std::ofstream(save) << "old";
+    fs::permissions(save, c.before);
+    ASSERT_FALSE(st.replace("new"));
+    EXPECT_EQ(fs::status(save).permissions() & P::all, c.after);
+    EXPECT_EQ(st.read().bytes, "new");
+  }
+  // Without the owner's write permission the file is not replaced, whoever saves.
+  for (P p : {P::none, P::owner_read | P::group_read | P::others_read, P::owner_read | P::group_write}) {
+    fs::remove(save);
+    std::ofstream(save) << "kept";
+    fs::permissions(save, p);
+    std::optional<StorageError> e = st.replace("new");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, EACCES);
+    EXPECT_NE(e->what.find("read-only"), std::string::npos) << e->what;
+    EXPECT_EQ(fs::status(save).permissions() & P::all, p);
+    fs::permissions(save, P::owner_read, fs::perm_options::add);
+    EXPECT_EQ(slurp(save), "kept");
+  }
+}
+
+TEST_F(Storage, AHardLinkedSaveIsReplacedNotRewritten) {
+  const fs::path other = dir_ / "backup.dat";
+  std::ofstream(other) << "the old game";
+  fs::create_hard_link(other, dir_ / "ztron102.dat");
+  PosixStorage st(dir_.string());
+  ASSERT_FALSE(st.replace("the new game"));
+  EXPECT_EQ(slurp(dir_ / "ztron102.dat"), "the new game");
+  EXPECT_EQ(slurp(other), "the old game") << "the other name keeps the old game";
+  EXPECT_EQ(fs::hard_link_count(other), 1u);
+}
+
+TEST_F(Storage, ASaveNearThePathLimitSavesAsItLoads) {
+  // A data directory whose save's path is 4,080 characters: the temporary name beside it would
+  // be longer than a path may be, but is only ever used relative to the directory.
+  fs::path deep = dir_;
+  const std::size_t want = 4080 - std::string("/ztron102.dat").size();
+  while (deep.string().size() < want) {
+    const std::size_t left = want - deep.string().size() - 1;
+    deep /= std::string(std::min<std::size_t>(left, 200), 'd');
+  }
+  ASSERT_EQ(deep.string().size(), want);
+  fs::create_directories(deep);
+  PosixStorage st(deep.string());
+  ASSERT_EQ(st.path().size(), 4080u);
+  ASSERT_FALSE(st.replace("first")) << "the first save";
+  std::optional<StorageError> e = st.replace("second");
+  EXPECT_FALSE(e) << e->what;
+  EXPECT_EQ(st.read().bytes, "second");
+  std::size_t names = 0;
+  for (const auto& f : fs::directory_iterator(deep)) names += f.is_regular_file();
+  EXPECT_EQ(names, 2u);
+}
+
 TEST(MemoryStorage, EachDriverKeepsASaveOfItsOwn) {
   sim::Driver a(nullptr), b(nullptr);
   for (sim::Driver* d : {&a, &b}) d->start();
