@@ -10,7 +10,7 @@ import { chromium } from 'playwright-core';
 import { serve } from '../../tools/web-serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const SITE = resolve(process.env.ZENITRON_WEB_SITE || join(here, '../../build/web'));
+export const SITE = resolve(process.env.ZENITRON_WEB_SITE || join(here, '../../build/web/site'));
 export const SIM = process.env.ZENITRON_SIM || '';
 
 // The installed chromium, found on PATH as a person's shell would.
@@ -28,9 +28,11 @@ export function findChromium() {
 }
 
 // A browser with a fresh profile of its own, and the site served for it; close() ends both.
-export async function startBrowser({ dpr = 1, width = 900, height = 700 } = {}) {
-  if (!existsSync(join(SITE, 'index.html'))) throw new Error(`no web build in ${SITE} (./tools/web build makes it)`);
-  const server = await serve(SITE);
+// mobile: a phone's or a tablet's browser (touch, the viewport meta tag, no mouse hover).
+// offline(): the server stops and drops its connections, as a network gone away would.
+export async function startBrowser({ dpr = 1, width = 900, height = 700, mobile = false, site = SITE } = {}) {
+  if (!existsSync(join(site, 'index.html'))) throw new Error(`no web build in ${site} (./tools/web build makes it)`);
+  const server = await serve(site);
   const profile = mkdtempSync(join(tmpdir(), 'zenitron-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -40,6 +42,8 @@ export async function startBrowser({ dpr = 1, width = 900, height = 700 } = {}) 
            '--disable-component-update', '--disable-sync'],
     viewport: { width, height },
     deviceScaleFactor: dpr,
+    isMobile: mobile,
+    hasTouch: mobile,
     acceptDownloads: true,
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -51,11 +55,19 @@ export async function startBrowser({ dpr = 1, width = 900, height = 700 } = {}) 
   context.on('page', watch);
   const page = context.pages()[0] || await context.newPage();
   watch(page);
+  let serving = true;
+  const stop = () => {
+    if (!serving) return;
+    serving = false;
+    server.close();
+    server.closeAllConnections();
+  };
   return {
-    context, page, url, errors, profile,
+    context, page, url, errors, profile, server,
+    offline: stop,
     async close() {
       await context.close();
-      server.close();
+      stop();
       rmSync(profile, { recursive: true, force: true });
     },
   };
