@@ -4,7 +4,7 @@
 // This module starts the page and joins its parts (page/): the queue of events, the message
 // boxes, the windows with their renderers and menus, the toolbar and the tests' hook.
 import createCore from './zenitron-core.js';
-import { fault } from './page/common.js';
+import { fault, cannotStart } from './page/common.js';
 import { attach, end, run, wake, queuePort } from './page/queue.js';
 import { boxPort, closeBoxes } from './page/boxes.js';
 import { windows, update, screenSize } from './page/windows.js';
@@ -47,7 +47,16 @@ async function main() {
     for (const w of windows.values()) for (const v of w.controls) if (v instanceof PictureView) v.redraw();
   });
   setupToolbar();
-  const core = await createCore(port);
+  let core;
+  try {
+    core = await createCore(port);
+  } catch (e) {
+    // The WebAssembly did not load (a file missing on the server, the network gone before the
+    // page was ever kept for offline use): the player is told what to do, not the runtime's words.
+    console.error('zenitron:', e);
+    cannotStart('ゲームのプログラム（zenitron-core.wasm）を読み込めませんでした。ネットワークを確かめてページを開き直すか、サイトのファイルがすべて置かれているか確かめてください。');
+    return;
+  }
   attach(core);
   installTestHook();
   Object.assign(core, port);

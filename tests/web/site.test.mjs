@@ -43,7 +43,7 @@ function siteCopy() {
 
 test('the site holds only what is served, with compressed copies beside the big files', () => {
   const all = files(SITE);
-  for (const f of all) assert.match(f, /^(index\.html|manifest\.webmanifest|sw\.js|zenitron[\w.-]*\.(js|css|wasm)|assets\/[\w.]+\.svg|icons\/zenitron-(192|512)\.png|fonts\/[\w.-]+\.(woff2?|txt))(\.br|\.gz)?$/, f);
+  for (const f of all) assert.match(f, /^(index\.html|manifest\.webmanifest|sw\.js|zenitron[\w.-]*\.(js|css|wasm)|page\/[\w-]+\.js|assets\/[\w.]+\.svg|icons\/zenitron-(192|512)\.png|fonts\/[\w.-]+\.(woff2?|txt))(\.br|\.gz)?$/, f);
   for (const f of ['index.html', 'zenitron-core.wasm', 'zenitron-core.js', 'zenitron.css', 'sw.js']) {
     assert.ok(all.includes(`${f}.br`) && all.includes(`${f}.gz`), `${f} has its .br and .gz`);
     assert.deepEqual(brotliDecompressSync(readFileSync(join(SITE, `${f}.br`))), readFileSync(join(SITE, f)), `${f}.br`);
@@ -219,7 +219,7 @@ test('a page that cannot start says so in Japanese', async (t) => {
       await fault().waitFor();
       assert.match(await fault().textContent(), /ファイルとして開いても動きません.*tools\/web/);
     });
-    for (const [missing, words] of [['zenitron-core.js', /読み込めませんでした/], ['zenitron-core.wasm', /読み込めませんでした/]]) {
+    for (const [missing, words] of [['zenitron-core.js', /読み込めませんでした/], ['zenitron-core.wasm', /zenitron-core\.wasm）を読み込めませんでした/]]) {
       await t.test(`without ${missing}`, async () => {
         const dir = siteCopy();
         try {

@@ -49,8 +49,17 @@ export function fault(e) {
   console.error('zenitron:', e);
   window.zenitronFaults = (window.zenitronFaults || 0) + 1;
   const bar = document.getElementById('fault');
-  if (bar) {
+  if (bar && !bar.dataset.fatal) {
     bar.hidden = false;
     bar.textContent = `エラー: ${e && e.message ? e.message : e}`;
   }
+}
+
+// The page cannot start: a Japanese sentence that says what to do, kept over any later fault.
+export function cannotStart(text) {
+  window.zenitronFaults = (window.zenitronFaults || 0) + 1;
+  const bar = document.getElementById('fault');
+  bar.dataset.fatal = '1';
+  bar.hidden = false;
+  bar.textContent = text;
 }
