@@ -12,22 +12,16 @@
 #include "persist/posixstorage.h"
 #include "qt/application.h"
 #include "qt/qtplatform.h"
-#include "qt/replay.h"
 
 namespace {
 
 void usage(std::FILE* to) {
   std::fprintf(to,
                "usage: zenitron2 [--help] [--version] [Qt's options, such as -style NAME]\n"
-               "       zenitron2 --replay SCRIPT            (zenitron2 --replay --help)\n"
-               "       zenitron2 --autoplay N ... | --endings (zenitron2 --endings --help)\n"
                "\n"
                "ゼニトロン２, a dealing game of yen against dollars, for a desktop session (X11 or\n"
                "Wayland). The game is saved in ztron102.dat in $XDG_DATA_HOME/zenitron, or in\n"
-               "~/.local/share/zenitron when XDG_DATA_HOME is not set.\n"
-               "\n"
-               "--replay plays a script of zenitron-sim's on the game's windows; --autoplay and\n"
-               "--endings play whole games on them by zenitron-sim's players: the test modes.\n");
+               "~/.local/share/zenitron when XDG_DATA_HOME is not set.\n");
 }
 
 // Until the application is made, a fatal message from Qt means there is no window system to
@@ -68,12 +62,6 @@ void checkfonts() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The test modes: a driver's script, or whole games, played on the real widgets.
-  for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "--autoplay") || !std::strcmp(argv[i], "--endings")) return zenqt::gamesmain(argc, argv);
-  for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "--replay")) return zenqt::replaymain(argc, argv);
-
   // Our own options are answered before any window system is asked for.
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {

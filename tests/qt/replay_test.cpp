@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "qt/application.h"
-#include "qt/replay.h"
+#include "tests/qt/replay/replayfront.h"
 #include "qt/windowview.h"
 
 using namespace zen;
