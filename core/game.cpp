@@ -44,6 +44,7 @@ void Game::show(Window& w) {
   if (ended || !w.loaded) return;  // Form_Load may have unloaded it again (the title screen does)
   if (!w.visible) {
     w.visible = true;
+    settle();
     port.shown(w);
   }
 }
@@ -51,6 +52,7 @@ void Game::show(Window& w) {
 void Game::hide(Window& w) {
   if (!w.visible) return;
   w.visible = false;
+  closemenu(w);
   port.hidden(w);
 }
 
@@ -64,7 +66,9 @@ void Game::unload(Window& w) {
 }
 
 void Game::activate(Window& w) {
-  if (w.visible) port.activated(w);
+  if (!w.visible) return;
+  settle();
+  port.activated(w);
 }
 
 void Game::centre(Window& w) {
@@ -95,13 +99,20 @@ void Game::setinterval(Control& t, int ms) {
 Answer Game::msgbox(Title title, std::string_view text, Buttons b) {
   Answer first = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   if (ended) return first;
-  port.sync();
+  // The box takes the keyboard: no drop-down stays open under it.
+  for (Window* w : windows_) closemenu(*w);
+  synced();
+  ++boxes_;
+  struct Answered {
+    int& n;
+    ~Answered() { --n; }
+  } answered{boxes_};
   return port.msgbox(title, text, b);
 }
 
 void Game::pause(int ms) {
   if (ended) return;
-  port.sync();
+  synced();
   port.pause(ms);
 }
 
@@ -118,7 +129,7 @@ void Game::endprogram() {
 
 Refusal Game::refusal(const Window& w, const Control& c) const {
   if (ended || !w.loaded || !w.visible) return Refusal::WindowNotShown;
-  if (!w.enabled) return Refusal::WindowDisabled;
+  if (!w.enabled || boxup()) return Refusal::WindowDisabled;
   // A control inside a frame or panel is out of reach when its container is; a menu item
   // when its title is.
   const Control* up = &c;
@@ -136,7 +147,7 @@ Refusal Game::refusal(const Window& w, const Control& c) const {
 
 Refusal Game::closerefusal(const Window& w) const {
   if (ended || !w.loaded || !w.visible) return Refusal::WindowNotShown;
-  if (!w.enabled) return Refusal::WindowDisabled;
+  if (!w.enabled || boxup()) return Refusal::WindowDisabled;
   if (!w.hasclosebox()) return Refusal::Disabled;
   return Refusal::None;
 }
@@ -147,24 +158,36 @@ Refusal Game::timerrefusal(const Control& t) const {
 
 Refusal Game::click(Window& w, Control& c) {
   if (Refusal r = refusal(w, c); r != Refusal::None) return r;
+  // A menu title is pressed on the bar; everything else closes an open drop-down first, as a
+  // choice from it or as a click elsewhere.
+  if (w.hasdropdown(c)) return menu(w, &c, MenuReport::Press);
+  closemenu(w);
+  setfocus(w, &c);
+  press(w, c);
+  return Refusal::None;
+}
+
+void Game::press(Window& w, Control& c) {
   if (c.kind == Kind::Option) {
     for (Control& o : w.controls)
       if (o.kind == Kind::Option && o.container == c.container) o.value = 0;
     c.value = 1;
   }
   if (c.click) c.click();
-  port.sync();
-  return Refusal::None;
+  synced();
 }
 
 Refusal Game::scroll(Window& w, Control& c, int value) {
   if (Refusal r = refusal(w, c); r != Refusal::None) return r;
+  closemenu(w);
+  setfocus(w, &c);
   if (value < c.min) value = c.min;
   if (value > c.max) value = c.max;
-  if (value == c.value) return Refusal::None;
-  c.value = value;
-  if (c.change) c.change();
-  port.sync();
+  if (value != c.value) {
+    c.value = value;
+    if (c.change) c.change();
+  }
+  synced();
   return Refusal::None;
 }
 
@@ -175,14 +198,15 @@ Refusal Game::fire(Window&, Control& t) {
   // dropped, as the timer's own would be.
   if (&t == Form1.Timer1 && inTick) return Refusal::None;
   if (t.click) t.click();
-  port.sync();
+  synced();
   return Refusal::None;
 }
 
 Refusal Game::closebox(Window& w) {
   if (Refusal r = closerefusal(w); r != Refusal::None) return r;
+  closemenu(w);
   if (w.onclose) w.onclose();
-  port.sync();
+  synced();
   return Refusal::None;
 }
 

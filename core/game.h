@@ -102,6 +102,25 @@ class Game {
   Refusal refusal(const Window& w, const Control& c) const;  // of click and scroll
   Refusal closerefusal(const Window& w) const;
   Refusal timerrefusal(const Control& t) const;
+  // While a message box waits for its answer the player's actions are held: each is refused
+  // as for a disabled window. That holds between two boxes of one procedure as well, since
+  // an answer takes the procedure on to its next box before anything else runs.
+  bool boxup() const { return boxes_ > 0; }
+
+  // The keyboard and the menu bar (core/keys.cpp). A front end reports every key and every
+  // menu-bar event of a window and draws the focus and the open drop-down that the window's
+  // data then holds; the rules are all here. Refused as a click is, for the window alone.
+  Refusal key(Window& w, Key k);
+  Refusal menu(Window& w, Control* title, MenuReport r);  // title null for Dismiss
+  Refusal keyrefusal(const Window& w) const;
+  // The controls that Tab visits, in order: those that can take the focus, one option button
+  // for each group of them (the chosen one, else the group's first that can take it).
+  std::vector<Control*> tabstops(const Window& w) const;
+  // Whether a control can have the focus now: a button, option button, list box or scroll bar
+  // that could be clicked and lies within the window's visible area.
+  bool canfocus(const Window& w, const Control& c) const;
+  // Gives c the focus if it can take it (a click on it does so); null takes it away.
+  void setfocus(Window& w, Control* c);
   // The player moved a window or minimised, maximised or restored it. The game places its
   // dialogs by the main window, and titles the minimised main window with the rate.
   void moved(Window& w, int left, int top);
@@ -144,7 +163,19 @@ class Game {
  private:
   std::vector<Window*> windows_;
   std::vector<Contract> contracts_;
+  int boxes_ = 0;  // message boxes waiting for their answer
   void listcontracts();
+  // Runs a click that may happen: the option's choice, the handler, the sync.
+  void press(Window& w, Control& c);
+  // Puts the keyboard where it belongs after anything changed: a window that can take the
+  // keyboard keeps its focus where that control still can have it, else the first tab stop;
+  // a drop-down whose title went out of reach closes. Then the front end follows the data.
+  void settle();
+  void synced() {
+    settle();
+    port.sync();
+  }
+  void closemenu(Window& w) { w.openmenu = w.menuitem = nullptr; }
 };
 
 }  // namespace zen

@@ -87,6 +87,14 @@ void Window::reset() {
   enabled = true;
   windowstate = WinState::Normal;
   onclose = nullptr;
+  focus = openmenu = menuitem = nullptr;
+}
+
+bool Window::hasdropdown(const Control& title) const {
+  if (title.kind != Kind::Menu || !title.menu.empty()) return false;
+  for (const Control& c : controls)
+    if (c.kind == Kind::Menu && c.menu == title.name) return true;
+  return false;
 }
 
 }  // namespace zen

@@ -17,6 +17,15 @@ enum class Align { Left, Right, Center };
 enum class Border { None, Fixed, Sizable };
 enum class WinState { Normal, Minimized, Maximized };
 
+// The keys that the game gives a meaning (Backtab is Shift+Tab). A front end reports every one
+// of them to the game, which decides what it does; F10 stands for every way a platform has of
+// taking the keyboard to the menu bar (Alt alone included).
+enum class Key { Tab, Backtab, Left, Right, Up, Down, Enter, Space, Escape, F10 };
+// What a menu bar reports: a press on a title (opening or closing its drop-down), the pointer
+// moving onto another title while a drop-down is open, a drop-down opened from the keyboard,
+// and a drop-down closed without a choice (Escape, a click elsewhere).
+enum class MenuReport { Press, Slide, Keyboard, Dismiss };
+
 // The windows were laid out at 12 twips a pixel: a front end draws them at that scale.
 constexpr int kTwipsPerPixel = 12;
 
@@ -55,6 +64,9 @@ struct Control {
   bool transparent = false;  // a label that shows its container's background
   // The control that Escape presses: the one that leaves its window without a new choice.
   bool cancel = false;
+  // The button that Enter presses while the focus is on one of the window's option buttons: the
+  // one that confirms the choice made there.
+  bool isdefault = false;
   int value = 0;             // option: 1 selected; scroll bar: its value
   int min = 0, max = 0, smallchange = 1, largechange = 1;
   std::vector<std::string> items;  // list box
@@ -99,6 +111,14 @@ class Window {
   WinState windowstate = WinState::Normal;
   std::deque<Control> controls;  // a deque keeps references stable while controls are added
 
+  // The keyboard: the control that has the focus (null: none), kept while the window cannot
+  // take the keyboard (hidden, disabled, under a message box) so that it comes back there; the
+  // menu title whose drop-down is open (null: none) and the entry of it that the keyboard has
+  // reached (null: none). The game sets all three; a front end draws them.
+  Control* focus = nullptr;
+  Control* openmenu = nullptr;
+  Control* menuitem = nullptr;
+
   // Title-bar close button: what it does where the game foresees none. Empty: nothing.
   std::function<void()> onclose;
   // Whether the window has a title-bar close button at all.
@@ -110,6 +130,9 @@ class Window {
   Control* find(std::string_view cname, int index = -1);
   const Control* find(std::string_view cname, int index = -1) const;
   Control& ctl(std::string_view cname, int index = -1);  // the control, which must exist
+  // A menu title that has a drop-down (entries that name it); a title without one is a command
+  // of the bar itself.
+  bool hasdropdown(const Control& title) const;
 
   // Design data: caption, geometry and controls. Called on every load.
   virtual void build() = 0;

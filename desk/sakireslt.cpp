@@ -11,7 +11,9 @@ void sakireslt::build() {
   border = Border::Fixed;
   option("Option1", 0, 144, 216, 2520, 300, "結果表示しない").click = [this] { Option1_Click(0); };
   option("Option1", 1, 144, 648, 2520, 300, "結果表示する").click = [this] { Option1_Click(1); };
-  button("Command1", -1, 2808, 216, 612, 396, "OK").click = [this] { Command1_Click(); };
+  Control& ok = button("Command1", -1, 2808, 216, 612, 396, "OK");
+  ok.isdefault = true;  // Enter on a choice confirms it
+  ok.click = [this] { Command1_Click(); };
   // The title-bar close button does what OK does, so the market is never left stopped.
   onclose = [this] { Command1_Click(); };
 }

@@ -37,7 +37,10 @@ void yoyaku::build() {
 
   option("Option1", 0, 144, 2016, 1740, 300, "先物ドル売り").click = [this] { Option1_Click(0); };
   option("Option1", 1, 2016, 2016, 1740, 300, "先物ドル買い").click = [this] { Option1_Click(1); };
-  button("okok", -1, 3960, 2016, 1356, 396, "先物予約").click = [this] { okok_Click(); };
+  // Enter on a side books it, as the button does.
+  Control& book = button("okok", -1, 3960, 2016, 1356, 396, "先物予約");
+  book.isdefault = true;
+  book.click = [this] { okok_Click(); };
   Control& back = button("Command1", -1, 3960, 2520, 1356, 396, "戻る");
   back.cancel = true;
   back.click = [this] { Command1_Click(); };

@@ -255,6 +255,38 @@ bool Driver::close(const std::string& win) {
   return !refused(win, port.front ? port.front->closebox(*w) : game.closebox(*w));
 }
 
+bool Driver::key(const std::string& win, const std::string& keyname) {
+  if (port.onaction) port.onaction("key " + win + " " + keyname);
+  Window* w = game.window(win);
+  if (!w) throw ScriptError("unknown window: " + win);
+  static const std::map<std::string_view, Key> keys = {
+      {"Tab", Key::Tab},     {"Backtab", Key::Backtab}, {"Left", Key::Left},   {"Right", Key::Right},
+      {"Up", Key::Up},       {"Down", Key::Down},       {"Enter", Key::Enter}, {"Space", Key::Space},
+      {"Escape", Key::Escape}, {"F10", Key::F10},
+  };
+  auto k = keys.find(keyname);
+  if (k == keys.end()) throw ScriptError("unknown key: " + keyname);
+  return !refused(win, port.front ? port.front->key(*w, k->second) : game.key(*w, k->second));
+}
+
+bool Driver::menu(const std::string& text, const std::string& report) {
+  if (port.onaction) port.onaction("menu " + text + " " + report);
+  if (report == "dismiss") {
+    Window* w = game.window(text);
+    if (!w) throw ScriptError("unknown window: " + text);
+    return !refused(text, port.front ? port.front->menu(*w, nullptr, MenuReport::Dismiss)
+                                     : game.menu(*w, nullptr, MenuReport::Dismiss));
+  }
+  MenuReport r;
+  if (report == "press") r = MenuReport::Press;
+  else if (report == "slide") r = MenuReport::Slide;
+  else if (report == "keyboard") r = MenuReport::Keyboard;
+  else throw ScriptError("unknown menu report: " + report);
+  auto [w, c] = target(text);
+  if (c->kind != Kind::Menu || !c->menu.empty()) throw ScriptError("not a menu title: " + text);
+  return !refused(text, port.front ? port.front->menu(*w, c, r) : game.menu(*w, c, r));
+}
+
 std::string Driver::property(Window& w, Control* c, const std::string& prop) {
   auto number = [](double v) { return numtext(v); };
   if (!c) {
@@ -265,6 +297,9 @@ std::string Driver::property(Window& w, Control* c, const std::string& prop) {
       return quoted(w.windowstate == WinState::Minimized   ? "minimized"
                     : w.windowstate == WinState::Maximized ? "maximized"
                                                            : "normal");
+    if (prop == "focus") return quoted(w.focus ? w.focus->key() : "");
+    if (prop == "menu") return quoted(w.openmenu ? w.openmenu->key() : "");
+    if (prop == "menuitem") return quoted(w.menuitem ? w.menuitem->key() : "");
     if (prop == "left") return number(w.left);
     if (prop == "top") return number(w.top);
     if (prop == "width") return number(w.width);
@@ -428,6 +463,12 @@ void Driver::command(const std::vector<std::string>& w) {
     // The title-bar close button (an extension of the script language).
     need(2);
     close(w[1]);
+  } else if (cmd == "key") {
+    need(3);
+    key(w[1], w[2]);
+  } else if (cmd == "menu") {
+    need(3);
+    menu(w[1], w[2]);
   } else if (cmd == "windowstate") {
     need(3);
     Window* win = game.window(w[1]);

@@ -40,6 +40,10 @@ class Front {
   virtual Refusal closebox(Window& w) = 0;
   virtual Refusal fire(Window& w, Control& t) = 0;
   virtual void statechanged(Window& w, WinState state) = 0;
+  // A key pressed and a menu-bar event, played on the widgets; a front end that plays neither
+  // leaves them to the game.
+  virtual Refusal key(Window& w, Key k) { return w.g.key(w, k); }
+  virtual Refusal menu(Window& w, Control* title, MenuReport r) { return w.g.menu(w, title, r); }
 };
 
 // The driver's platform: answers from a queue, a virtual clock, and the transcript.
@@ -106,6 +110,10 @@ class Driver {
   bool scroll(const std::string& text, int value);
   bool fire(const std::string& text, int times = 1);
   bool close(const std::string& window);
+  // A key pressed while WIN is the active window, and what a menu bar reports ("WIN.TITLE
+  // press|slide|keyboard", "WIN dismiss"): refused as a click is, for the window.
+  bool key(const std::string& window, const std::string& keyname);
+  bool menu(const std::string& target, const std::string& report);
 
  private:
   void get(const std::string& text);

@@ -15,6 +15,7 @@ void hyoujigraph::build() {
   Option1->click = [this] { Option1_Click(); };
   Control& set = button("Command1", -1, 1296, 156, 912, 336, "設定");
   set.font = Font{"ＭＳ 明朝", 12};
+  set.isdefault = true;  // Enter on a choice confirms it
   set.click = [this] { Command1_Click(); };
   // Closing from the title bar is the same as 設定, which restarts a market paused by the
   // click on the options menu.

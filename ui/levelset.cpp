@@ -17,7 +17,10 @@ void levelset::build() {
   static const int tops[5] = {228, 576, 975, 1296, 1656};
   for (int i = 0; i < 5; ++i)
     option("Option1", i, 144, tops[i], 2640, 240, kLevelNames[i]).click = [this, i] { Option1_Click(i); };
-  button("Command1", -1, 3024, 228, 612, 396, "OK").click = [this] { Command1_Click(); };
+  // Enter on a level confirms it, as OK does.
+  Control& ok = button("Command1", -1, 3024, 228, 612, 396, "OK");
+  ok.isdefault = true;
+  ok.click = [this] { Command1_Click(); };
   // The title-bar close button does what OK does: the game cannot start otherwise.
   onclose = [this] { Command1_Click(); };
 }

@@ -14,7 +14,9 @@ void nenhyo::build() {
   // Neither option starts selected, whatever the setting: the window shows a choice, not the state.
   option("Option1", 0, 150, 150, 1440, 315, "表示しない").click = [this] { Option1_Click(0); };
   option("Option1", 1, 150, 600, 1440, 315, "表示する").click = [this] { Option1_Click(1); };
-  button("Command1", -1, 2700, 75, 1065, 390, "設定終了").click = [this] { Command1_Click(); };
+  Control& done = button("Command1", -1, 2700, 75, 1065, 390, "設定終了");
+  done.isdefault = true;  // Enter on a choice confirms it
+  done.click = [this] { Command1_Click(); };
 }
 
 void nenhyo::Form_Load() { g.placeby(*this, 150, 150); }

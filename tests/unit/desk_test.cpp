@@ -25,20 +25,24 @@ struct Desk : ::testing::Test {
 };
 
 TEST_F(Desk, PressedGroupStaysDisabledUnderItsRefusal) {
-  std::vector<bool> again, others;
+  std::vector<bool> group, others, held;
   d.port.onmsgbox = [&](std::string_view, std::string_view, Answer) {
-    // A second press of the same group while the first is still showing its box.
-    again.push_back(d.click("Form1.buy(4)"));
-    again.push_back(d.click("Form1.allbuy"));
-    others.push_back(d.click("Form1.allsale"));
+    // The pressed group is disabled while its box shows; the other frame is not. Neither can
+    // be clicked: the box holds every click of the player until it is answered.
+    group.push_back(d.game.Form1.ctl("buy", 4).enabled || d.game.Form1.ctl("allbuy").enabled);
+    others.push_back(d.game.Form1.ctl("allsale").enabled);
+    held.push_back(d.click("Form1.buy(4)"));
+    held.push_back(d.click("Form1.allsale"));
   };
   run("set yenheld 5000000");
   run("set ttsrate 100");
   run("click Form1.buy(0)");
   d.port.onmsgbox = nullptr;
-  EXPECT_EQ(again, (std::vector<bool>{false, false}));  // no second deal
-  EXPECT_EQ(others, (std::vector<bool>{true}));         // the other frame stays usable
-  EXPECT_NE(out.str().find("refused Form1.buy(4): disabled\nrefused Form1.allbuy: disabled\n"), std::string::npos);
+  EXPECT_EQ(group, (std::vector<bool>{false}));
+  EXPECT_EQ(others, (std::vector<bool>{true}));
+  EXPECT_EQ(held, (std::vector<bool>{false, false}));
+  EXPECT_NE(out.str().find("refused Form1.buy(4): window disabled\nrefused Form1.allsale: window disabled\n"),
+            std::string::npos);
   EXPECT_TRUE(d.game.Form1.ctl("buy", 4).enabled);
   EXPECT_TRUE(d.game.Form1.ctl("allbuy").enabled);
 }

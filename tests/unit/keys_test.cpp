@@ -1,0 +1,155 @@
+// The keyboard's rules in the core: which controls Tab visits, where the focus goes when windows
+// and boxes come and go, the option groups' arrows, and the player's actions held under a box.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/driver.h"
+
+namespace zen {
+namespace {
+
+struct Keys : ::testing::Test {
+  std::ostringstream out;
+  sim::Driver d{&out};
+  Game& g = d.game;
+
+  void SetUp() override { d.start(); }
+  void run(const std::string& line) { d.command(sim::Driver::words(line)); }
+  void newgame() {
+    for (const char* line : {"answer yes", "click Form1.hajime", "click levelset.Command1"}) run(line);
+  }
+  std::string stops(Window& w) {
+    std::string s;
+    for (Control* c : g.tabstops(w)) s += (s.empty() ? "" : " ") + c->key();
+    return s;
+  }
+  std::string focus(Window& w) { return w.focus ? w.focus->key() : ""; }
+};
+
+TEST_F(Keys, TabStopsOfEachWindow) {
+  EXPECT_EQ(stops(g.Form1), "");  // nothing enabled before a game; the unit buttons are out of view
+  newgame();
+  struct Case {
+    const char* open;  // the command that shows the window
+    Window* w;
+    const char* stops;
+  };
+  const Case cases[] = {
+      {nullptr, &g.Form1,
+       "buyinfo kariire Command1 sakimono allbuy buy(0) buy(1) buy(2) buy(3) buy(4) allsale sale(0) sale(1) "
+       "sale(2) sale(3) sale(4)"},
+      {"click Form1.sougraph", &g.hyoujigraph, "Option2 Command1"},  // the design's order: OFF first
+      {"click Form1.sakimono", &g.yoyaku, "Option1(0) okok Command1"},
+      {"click Form1.asobikata", &g.asobi, "List1 Command1"},
+      {"click Form1.speed", &g.sokudo, "HScroll1 Command1 Command2"},
+      {"click Form1.nenmatu", &g.nenhyo, "Option1(0) Command1"},
+  };
+  for (const Case& c : cases) {
+    if (c.open) run(c.open);
+    EXPECT_EQ(stops(*c.w), c.stops) << c.w->name;
+    EXPECT_EQ(focus(*c.w), g.tabstops(*c.w).front()->key()) << c.w->name;
+    if (c.w != &g.Form1) g.unload(*c.w);
+    g.Form1.enabled = true;
+  }
+  // Under a dialog the main window has none, and keeps its focus for later.
+  g.setfocus(g.Form1, g.Form1.Command1);
+  run("key Form1 Enter");  // 先物取引一覧
+  EXPECT_TRUE(g.yoyaku1ran.visible);
+  EXPECT_EQ(stops(g.Form1), "");
+  EXPECT_EQ(focus(g.Form1), "Command1");
+  run("click yoyaku1ran.modo");
+  EXPECT_EQ(focus(g.Form1), "Command1");
+}
+
+TEST_F(Keys, AnOptionGroupIsOneStopAndItsArrowsWrap) {
+  run("answer yes");
+  run("click Form1.hajime");
+  EXPECT_EQ(stops(g.levelset), "Option1(0) Command1");
+  run("click levelset.Option1(3)");
+  EXPECT_EQ(stops(g.levelset), "Option1(3) Command1");
+  EXPECT_EQ(focus(g.levelset), "Option1(3)");  // a click gives the focus
+  g.levelset.ctl("Option1", 4).enabled = false;
+  run("key levelset Down");  // past the disabled one, round to the first
+  EXPECT_EQ(focus(g.levelset), "Option1(0)");
+  EXPECT_EQ(g.s.levelchoice, 0);
+  run("key levelset Up");
+  EXPECT_EQ(focus(g.levelset), "Option1(3)");
+  EXPECT_EQ(g.s.levelchoice, 3);
+  run("key levelset Tab");
+  run("key levelset Tab");
+  EXPECT_EQ(focus(g.levelset), "Option1(3)");  // back to the group's chosen one
+  // A focused control that goes out of reach hands the focus to the first stop.
+  g.levelset.ctl("Option1", 3).visible = false;
+  run("key levelset Tab");
+  EXPECT_EQ(focus(g.levelset), "Command1");
+  run("key levelset Backtab");
+  EXPECT_EQ(focus(g.levelset), "Option1(0)");
+}
+
+TEST_F(Keys, EnterAndSpace) {
+  newgame();
+  run("click Form1.sakimono");
+  run("key yoyaku Space");  // chooses the focused side
+  EXPECT_EQ(g.yoyaku.ctl("Option1", 0).value, 1);
+  run("answer cancel");
+  run("key yoyaku Enter");  // presses the default, 先物予約, which asks
+  EXPECT_NE(out.str().find("msgbox \"ドル売り確認\""), std::string::npos);
+  run("key yoyaku Tab");
+  run("key yoyaku Tab");
+  EXPECT_EQ(focus(g.yoyaku), "Command1");
+  run("key yoyaku Space");  // presses 戻る
+  EXPECT_FALSE(g.yoyaku.visible);
+  EXPECT_EQ(focus(g.Form1), "sakimono");
+  // A key a window gives no meaning to does nothing: the scroll-less main window's arrows.
+  run("key Form1 Left");
+  EXPECT_EQ(focus(g.Form1), "sakimono");
+}
+
+TEST_F(Keys, EscapeAndF10WithADropDownOpen) {
+  newgame();
+  run("key Form1 F10");
+  EXPECT_EQ(g.Form1.openmenu, g.Form1.find("game"));
+  EXPECT_FALSE(g.Form1.Timer1->enabled);  // the keyboard's opening is the title's click
+  run("key Form1 Right");
+  run("key Form1 Escape");  // closes the drop-down, and the window's Escape is not pressed
+  EXPECT_EQ(g.Form1.openmenu, nullptr);
+  EXPECT_FALSE(g.Form1.Timer1->enabled);
+  run("key Form1 F10");
+  run("key Form1 F10");  // F10 again leaves the bar
+  EXPECT_EQ(g.Form1.openmenu, nullptr);
+  EXPECT_TRUE(g.Form1.Timer1->enabled);
+}
+
+TEST_F(Keys, AMessageBoxHoldsEveryActionOfThePlayer) {
+  newgame();
+  std::vector<std::string> seen;
+  d.port.onmsgbox = [&](std::string_view, std::string_view, Answer) {
+    EXPECT_TRUE(g.boxup());
+    EXPECT_EQ(g.Form1.openmenu, nullptr);  // the box closed the drop-down
+    d.click("Form1.buyinfo");
+    d.key("Form1", "Tab");
+    d.menu("Form1.game", "press");
+    d.menu("Form1", "dismiss");
+    d.close("Form1");
+    // The clock is not held.
+    if (d.fire("Form1.Timer2")) seen.push_back("news");
+  };
+  run("menu Form1.game press");
+  run("menu Form1.game press");
+  run("answer ok ok");
+  run("click Form1.kariire");  // its question, then its confirmation
+  d.port.onmsgbox = nullptr;
+  EXPECT_FALSE(g.boxup());
+  const std::string held =
+      "refused Form1.buyinfo: window disabled\nrefused Form1: window disabled\n"
+      "refused Form1.game: window disabled\nrefused Form1: window disabled\nrefused Form1: window disabled\n";
+  EXPECT_NE(out.str().find(held), std::string::npos) << out.str();
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(focus(g.Form1), "kariire");  // where the click put it, before the boxes
+}
+
+}  // namespace
+}  // namespace zen
