@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "core/numbers.h"
+#include "sim/query.h"
 
 namespace zen::sim {
 
@@ -41,62 +42,12 @@ bool offers(Buttons b, Answer a) {
   return false;
 }
 
-bool parseint(const std::string& s, long long& v) {
-  if (s.empty()) return false;
-  std::size_t i = s[0] == '-' ? 1 : 0;
-  if (i == s.size()) return false;
-  for (std::size_t k = i; k < s.size(); ++k)
-    if (s[k] < '0' || s[k] > '9') return false;
-  try {
-    v = std::stoll(s);
-  } catch (...) {
-    return false;
-  }
-  return true;
-}
-
-std::string boolean(bool b) { return b ? "true" : "false"; }
-
-// The values a script may give a field: what the field can hold in play, so that no `set`
-// takes the game where its arithmetic breaks (a frame index of -1, a year that overflows when
-// it is counted on, a level too large for its integer). Whole-number fields take the floor of
-// the value, as they always have; any other field takes any finite number.
-struct Limits {
-  double lo, hi;
-  bool whole = true;
-};
-constexpr int kMaxContracts = 1000000;  // far beyond any game, and far below int's end
-const Limits* limits(std::string_view field) {
-  static const std::map<std::string_view, Limits> table = {
-      {"trend", {-1, 1}},          {"tipmode", {0, 2}},       {"level", {0, 4}},
-      {"levelchoice", {0, 4}},     {"year", {0, 11}},         {"chartx", {0, 5640, false}},
-      {"contractcount", {0, kMaxContracts}},                  {"curmonth", {0, 12}},
-      {"newscount", {0, 10}},      {"tickinterval", {100, 2000}},
-      {"fwdresultshow", {0, 2}},   {"yearendshow", {0, 1}},   {"totalgraph", {0, 1}},
-      {"fwdside", {0, 1}},         {"kubiframe", {0, 4}},
-  };
-  auto it = table.find(field);
-  return it == table.end() ? nullptr : &it->second;
-}
-
-// A control array's index: 0 up to int's largest, so that no index wraps onto another.
-constexpr long long kMaxIndex = std::numeric_limits<int>::max();
-
 // The longest `wait`, as `tick` and `fire` are capped: about 28 hours of game clock, a dozen
 // ten-year games at the slowest speed. A timer that fires for ever (the dismissal's animation
 // clock) must not keep a wait going for ever.
 constexpr long long kMaxWait = 100000000;
 
 }  // namespace
-
-std::string quoted(std::string_view text) {
-  std::string q;
-  q.reserve(text.size() + 2);
-  q += '"';
-  q += text;
-  q += '"';
-  return q;
-}
 
 Answer SimPlatform::msgbox(Title title, std::string_view text, Buttons b) {
   Answer a = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
@@ -174,50 +125,16 @@ void Driver::wait(std::uint64_t ms) {
 
 std::vector<std::string> Driver::words(const std::string& line) {
   std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-      ++i;
-      continue;
-    }
-    if (line[i] == '"') {
-      std::size_t e = line.find('"', i + 1);
-      if (e == std::string::npos) throw ScriptError("a quoted word has no closing quote");
-      out.push_back(line.substr(i + 1, e - i - 1));
-      i = e + 1;
-    } else {
-      std::size_t e = i;
-      while (e < line.size() && line[e] != ' ' && line[e] != '\t' && line[e] != '\r') ++e;
-      out.push_back(line.substr(i, e - i));
-      i = e;
-    }
-  }
+  std::string fault;
+  if (!splitwords(line, out, fault)) throw ScriptError(fault);
   return out;
 }
 
 std::pair<Window*, Control*> Driver::target(const std::string& text) {
-  auto dot = text.find('.');
-  if (dot == std::string::npos) throw ScriptError("not a control: " + text);
-  Window* w = game.window(text.substr(0, dot));
-  if (!w) throw ScriptError("unknown window: " + text.substr(0, dot));
-  std::string name = text.substr(dot + 1);
-  int index = -1;
-  if (auto p = name.find('('); p != std::string::npos) {
-    long long v;
-    if (name.back() != ')' || !parseint(name.substr(p + 1, name.size() - p - 2), v) || v < 0 || v > kMaxIndex)
-      throw ScriptError("bad index: " + text);
-    index = static_cast<int>(v);
-    name = name.substr(0, p);
-  }
-  if (!w->loaded && w->controls.empty()) {
-    // A window never loaded has no controls yet: lay out its design data to look the name up,
-    // without loading it (its Form_Load has effects on the game).
-    w->reset();
-    w->build();
-  }
-  Control* c = w->find(name, index);
-  if (!c) throw ScriptError("unknown control: " + text);
-  return {w, c};
+  std::string fault;
+  auto found = findtarget(game, text, fault);
+  if (!found.second) throw ScriptError(fault);
+  return found;
 }
 
 bool Driver::refused(const std::string& text, Refusal r) {
@@ -287,111 +204,6 @@ bool Driver::menu(const std::string& text, const std::string& report) {
   return !refused(text, port.front ? port.front->menu(*w, c, r) : game.menu(*w, c, r));
 }
 
-std::string Driver::property(Window& w, Control* c, const std::string& prop) {
-  auto number = [](double v) { return numtext(v); };
-  if (!c) {
-    if (prop == "caption") return quoted(w.caption);
-    if (prop == "enabled") return boolean(w.enabled);
-    if (prop == "visible") return boolean(w.loaded && w.visible);
-    if (prop == "windowstate")
-      return quoted(w.windowstate == WinState::Minimized   ? "minimized"
-                    : w.windowstate == WinState::Maximized ? "maximized"
-                                                           : "normal");
-    if (prop == "focus") return quoted(w.focus ? w.focus->key() : "");
-    if (prop == "menu") return quoted(w.openmenu ? w.openmenu->key() : "");
-    if (prop == "menuitem") return quoted(w.menuitem ? w.menuitem->key() : "");
-    if (prop == "left") return number(w.left);
-    if (prop == "top") return number(w.top);
-    if (prop == "width") return number(w.width);
-    if (prop == "height") return number(w.height);
-    throw ScriptError("unknown property of a window: " + prop);
-  }
-  if (prop == "caption") return quoted(c->caption);
-  if (prop == "enabled") return boolean(c->enabled);
-  if (prop == "visible") return boolean(c->visible);
-  if (prop == "value" && (c->kind == Kind::Option || c->kind == Kind::HScroll)) return number(c->value);
-  if (prop == "interval" && c->kind == Kind::Timer) return number(c->interval);
-  if (prop == "count" && c->kind == Kind::ListBox) return number(static_cast<double>(c->items.size()));
-  if (prop.rfind("item(", 0) == 0 && prop.back() == ')' && c->kind == Kind::ListBox) {
-    long long k;
-    if (!parseint(prop.substr(5, prop.size() - 6), k)) throw ScriptError("bad item index: " + prop);
-    if (k < 0 || k >= static_cast<long long>(c->items.size())) throw ScriptError("no such item: " + prop);
-    return quoted(c->items[static_cast<std::size_t>(k)]);
-  }
-  if (prop == "picture" && (c->kind == Kind::Image || c->kind == Kind::Picture)) return quoted(c->picture);
-  if (prop == "left") return number(c->left);
-  if (prop == "top") return number(c->top);
-  if (prop == "width") return number(c->width);
-  if (prop == "height") return number(c->height);
-  throw ScriptError("unknown property: " + prop);
-}
-
-void Driver::get(const std::string& text) {
-  double v;
-  if (text.find('.') == std::string::npos) {
-    if (getfield(game.s, text, v)) {
-      *out_ << text << " = " << numtext(v) << "\n";
-      return;
-    }
-    Window* w = game.window(text);
-    if (!w) throw ScriptError("unknown field or window: " + text);
-    *out_ << text << " = " << property(*w, nullptr, "caption") << "\n";
-    return;
-  }
-  // WIN.PROP, WIN.CTRL or WIN.CTRL.PROP (an item(k) property has no dot inside).
-  std::vector<std::string> parts;
-  std::size_t b = 0;
-  for (std::size_t e; (e = text.find('.', b)) != std::string::npos; b = e + 1) parts.push_back(text.substr(b, e - b));
-  parts.push_back(text.substr(b));
-  if (parts.size() > 3) throw ScriptError("bad target: " + text);
-  Window* w = game.window(parts[0]);
-  if (!w) throw ScriptError("unknown window: " + parts[0]);
-  std::string value;
-  if (parts.size() == 2) {
-    Control* c = nullptr;
-    try {
-      c = target(parts[0] + "." + parts[1]).second;
-    } catch (const ScriptError&) {
-      value = property(*w, nullptr, parts[1]);  // a window's own property
-    }
-    if (c) {
-      switch (c->kind) {
-        case Kind::Option:
-        case Kind::HScroll: value = property(*w, c, "value"); break;
-        case Kind::ListBox: value = property(*w, c, "count"); break;
-        case Kind::Label:
-        case Kind::Button:
-        case Kind::Frame:
-        case Kind::Menu: value = property(*w, c, "caption"); break;
-        default: throw ScriptError("a property must be named for " + text);
-      }
-    }
-  } else {
-    Control* c = target(parts[0] + "." + parts[1]).second;
-    value = property(*w, c, parts[2]);
-  }
-  *out_ << text << " = " << value << "\n";
-}
-
-void Driver::chart(int last) {
-  const std::vector<DrawOp>& ops = game.Form1.Picture1->drawing;
-  std::size_t from = 0;
-  if (last >= 0 && static_cast<std::size_t>(last) < ops.size()) from = ops.size() - static_cast<std::size_t>(last);
-  for (std::size_t i = from; i < ops.size(); ++i) {
-    const DrawOp& d = ops[i];
-    switch (d.type) {
-      case DrawOp::Line:
-        *out_ << "line " << numtext(d.x1) << " " << numtext(d.y1) << " " << numtext(d.x2) << " " << numtext(d.y2);
-        break;
-      case DrawOp::Box:
-        *out_ << "box " << numtext(d.x1) << " " << numtext(d.y1) << " " << numtext(d.x2) << " " << numtext(d.y2);
-        break;
-      case DrawOp::PSet: *out_ << "pset " << numtext(d.x1) << " " << numtext(d.y1); break;
-    }
-    *out_ << " " << d.color << "\n";
-  }
-}
-
 void Driver::command(const std::vector<std::string>& w) {
   if (w.empty()) return;
   const std::string& cmd = w[0];
@@ -399,12 +211,17 @@ void Driver::command(const std::vector<std::string>& w) {
     if (w.size() != n) throw ScriptError(cmd + " takes " + std::to_string(n - 1) + " argument(s)");
   };
   auto count = [&](std::size_t at) -> int {
-    if (w.size() <= at) return 1;
-    long long n;
-    if (w.size() > at + 1 || !parseint(w[at], n) || n < 0 || n > 100000000) throw ScriptError("bad count: " + w[at]);
-    return static_cast<int>(n);
+    std::string fault;
+    const int n = parsecount(w, at, fault);
+    if (n < 0) throw ScriptError(fault);
+    return n;
   };
-  if (cmd == "click") {
+  if (gamecommand(cmd)) {
+    std::string printed;
+    const std::string fault = rungamecommand(game, w, printed);
+    if (out_) *out_ << printed;
+    if (!fault.empty()) throw ScriptError(fault);
+  } else if (cmd == "click") {
     need(2);
     click(w[1]);
   } else if (cmd == "scroll") {
@@ -421,12 +238,6 @@ void Driver::command(const std::vector<std::string>& w) {
       else if (w[i] == "no") port.answers.push_back(Answer::No);
       else throw ScriptError("unknown answer: " + w[i]);
     }
-  } else if (cmd == "rnd") {
-    for (std::size_t i = 1; i < w.size(); ++i) {
-      double v;
-      if (!parsenum(w[i], v) || v < 0 || v >= 1) throw ScriptError("not a value in [0, 1): " + w[i]);
-      game.rng.enqueue(v);
-    }
   } else if (cmd == "wait") {
     need(2);
     long long ms;
@@ -440,25 +251,6 @@ void Driver::command(const std::vector<std::string>& w) {
   } else if (cmd == "news") {
     need(1);
     fire("Form1.Timer2");
-  } else if (cmd == "set") {
-    need(3);
-    double v;
-    if (!parsenum(w[2], v) || !std::isfinite(v)) throw ScriptError("not a number: " + w[2]);
-    double was;
-    if (!getfield(game.s, w[1], was)) throw ScriptError("unknown field: " + w[1]);
-    if (const Limits* l = limits(w[1])) {
-      const double x = l->whole ? std::floor(v) : v;
-      if (x < l->lo || x > l->hi) throw ScriptError("out of range for " + w[1] + ": " + w[2]);
-    }
-    setfield(game.s, w[1], v);
-  } else if (cmd == "addcontract") {
-    need(2);
-    if (game.s.contractcount >= kMaxContracts) throw ScriptError("too many contracts");
-    // The count goes up by one, as the script language has it, even where a `set` has made it
-    // differ from the list; anything the game does with the list sets the count from it again.
-    const int count = game.s.contractcount;
-    game.addcontract(contractof(w[1]));
-    game.s.contractcount = count + 1;
   } else if (cmd == "close") {
     // The title-bar close button (an extension of the script language).
     need(2);
@@ -482,15 +274,6 @@ void Driver::command(const std::vector<std::string>& w) {
       port.front->statechanged(*win, st);
     else
       game.statechanged(*win, st);
-  } else if (cmd == "get") {
-    need(2);
-    get(w[1]);
-  } else if (cmd == "state") {
-    need(1);
-    for (std::string_view f : fieldnames()) get(std::string(f));
-  } else if (cmd == "chart") {
-    if (w.size() > 2) throw ScriptError("chart takes at most one count");
-    chart(w.size() == 2 ? count(1) : -1);
   } else {
     throw ScriptError("unknown command: " + cmd);
   }

@@ -13,6 +13,7 @@
 
 #include "core/game.h"
 #include "core/timers.h"
+#include "sim/query.h"
 
 namespace zen::sim {
 
@@ -116,13 +117,8 @@ class Driver {
   bool menu(const std::string& target, const std::string& report);
 
  private:
-  void get(const std::string& text);
-  std::string property(Window& w, Control* c, const std::string& prop);
-  void chart(int last);
   bool refused(const std::string& text, Refusal r);  // prints the refusal, if any
   std::ostream* out_;
 };
-
-std::string quoted(std::string_view text);
 
 }  // namespace zen::sim
