@@ -14,25 +14,6 @@ namespace zen::sim {
 
 namespace {
 
-std::string_view buttonsname(Buttons b) {
-  switch (b) {
-    case Buttons::Ok: return "ok";
-    case Buttons::OkCancel: return "okcancel";
-    case Buttons::YesNo: return "yesno";
-  }
-  return "ok";
-}
-
-std::string_view answername(Answer a) {
-  switch (a) {
-    case Answer::Ok: return "ok";
-    case Answer::Cancel: return "cancel";
-    case Answer::Yes: return "yes";
-    case Answer::No: return "no";
-  }
-  return "ok";
-}
-
 bool offers(Buttons b, Answer a) {
   switch (b) {
     case Buttons::Ok: return a == Answer::Ok;
@@ -61,9 +42,7 @@ Answer SimPlatform::msgbox(Title title, std::string_view text, Buttons b) {
                         std::string(text) + "\"");
   }
   if (front) front->msgbox(title, text, b, a);
-  if (out)
-    *out << "msgbox " << quoted(title.text) << " " << quoted(text) << " " << buttonsname(b) << " -> "
-         << answername(a) << "\n";
+  if (out) *out << msgboxline(title.text, text, b, a);
   if (onmsgbox) onmsgbox(title.text, text, a);
   return a;
 }

@@ -157,6 +157,34 @@ void chart(const Game& game, int last, std::string& out) {
 
 }  // namespace
 
+std::string_view buttonsname(Buttons b) {
+  switch (b) {
+    case Buttons::Ok: return "ok";
+    case Buttons::OkCancel: return "okcancel";
+    case Buttons::YesNo: return "yesno";
+  }
+  return "ok";
+}
+
+std::string_view answername(Answer a) {
+  switch (a) {
+    case Answer::Ok: return "ok";
+    case Answer::Cancel: return "cancel";
+    case Answer::Yes: return "yes";
+    case Answer::No: return "no";
+  }
+  return "ok";
+}
+
+std::string msgboxline(std::string_view title, std::string_view text, Buttons b, Answer a) {
+  std::string line = "msgbox " + quoted(title) + " " + quoted(text) + " ";
+  line += buttonsname(b);
+  line += " -> ";
+  line += answername(a);
+  line += "\n";
+  return line;
+}
+
 std::string quoted(std::string_view text) {
   std::string q;
   q.reserve(text.size() + 2);

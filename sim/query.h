@@ -33,6 +33,11 @@ int parsecount(const std::vector<std::string>& words, std::size_t at, std::strin
 // A decimal integer: an optional minus and digits only.
 bool parseint(const std::string& s, long long& v);
 
+// A message box's line of the transcript, and its parts.
+std::string msgboxline(std::string_view title, std::string_view text, Buttons b, Answer a);
+std::string_view buttonsname(Buttons b);
+std::string_view answername(Answer a);
+
 // A text as the transcript quotes it.
 std::string quoted(std::string_view text);
 
