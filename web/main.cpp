@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/game.h"
+#include "web/testhook.h"
 #include "web/webplatform.h"
 
 namespace {
@@ -40,6 +41,13 @@ EMSCRIPTEN_KEEPALIVE void zen_event(int type, int window, int load, int control,
   e.a = a;
   e.b = b;
   port->dispatch(e);
+}
+
+// The tests' hook (see web/testhook.h): one request, its answer as JSON, valid until the next.
+EMSCRIPTEN_KEEPALIVE const char* zen_test(const char* request) {
+  static std::string answer;
+  answer = port ? zenweb::testrequest(*port, request) : "{\"fault\":\"the game has not started\"}";
+  return answer.c_str();
 }
 
 }  // extern "C"

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sim/query.h"
+
 namespace zenweb {
 
 using zen::Control;
@@ -257,6 +259,7 @@ zen::Answer WebPlatform::msgbox(zen::Title title, std::string_view text, zen::Bu
   }
   zen_js_box_close(id);
   if (answer < 0) return escape;
+  if (manual_) transcript += zen::sim::msgboxline(title.text, text, buttons, static_cast<zen::Answer>(answer));
   return static_cast<zen::Answer>(answer);
 }
 
@@ -299,6 +302,7 @@ void WebPlatform::quit() {
   sync();
   quitting_ = true;
   timers_.clear();
+  if (manual_) transcript += "end\n";
   zen_js_quit();
 }
 
@@ -310,8 +314,13 @@ int WebPlatform::indexof(const Window& w) const {
   return -1;
 }
 
-void WebPlatform::shown(Window& w) { raised_.push_back(indexof(w)); }
-void WebPlatform::hidden(Window&) {}
+void WebPlatform::shown(Window& w) {
+  if (manual_) transcript += "show " + w.name + "\n";
+  raised_.push_back(indexof(w));
+}
+void WebPlatform::hidden(Window& w) {
+  if (manual_) transcript += "hide " + w.name + "\n";
+}
 void WebPlatform::activated(Window& w) { raised_.push_back(indexof(w)); }
 
 void WebPlatform::unloaded(Window& w) {
@@ -346,6 +355,7 @@ void WebPlatform::dispatch(const Event& e) {
   if (!w.loaded || loads_[e.window] != e.load) return;
   switch (e.type) {
     case Event::Close:
+      if (manual_) passed.push_back("close " + w.name);
       game_->closebox(w);
       return;
     case Event::Move: {
@@ -357,6 +367,7 @@ void WebPlatform::dispatch(const Event& e) {
       return;
     }
     case Event::State:
+      if (manual_) passed.push_back("windowstate " + w.name + " " + std::to_string(e.a));
       if (e.a >= 0 && e.a <= 2) game_->statechanged(w, static_cast<zen::WinState>(e.a));
       sync();
       return;
@@ -369,10 +380,12 @@ void WebPlatform::dispatch(const Event& e) {
   switch (e.type) {
     case Event::Click:
       if (c.kind == Kind::HScroll || c.kind == Kind::Timer) return;
+      if (manual_) passed.push_back("click " + w.name + "." + c.key());
       if (game_->click(w, c) != zen::Refusal::None) sync();
       break;
     case Event::Scroll: {
       if (c.kind != Kind::HScroll) return;
+      if (manual_) passed.push_back("scroll " + w.name + "." + c.key() + " " + std::to_string(e.a));
       game_->scroll(w, c, e.a);
       // Refused or clamped, the bar shows the game's value again.
       int i = indexof(w);
@@ -382,7 +395,19 @@ void WebPlatform::dispatch(const Event& e) {
       break;
     }
     case Event::Fire:
-      if (!manual_ && c.kind == Kind::Timer) game_->fire(w, c);
+      if (c.kind != Kind::Timer) return;
+      if (!manual_) {
+        game_->fire(w, c);
+        break;
+      }
+      // The tests' `fire WIN.TIMER N`, as the driver raises it: N times, up to a refusal or the
+      // end of the program.
+      for (int i = 0; i < e.a && !game_->ended && !quitting_; ++i) {
+        if (zen::Refusal r = game_->fire(w, c); r != zen::Refusal::None) {
+          transcript += "refused " + w.name + "." + c.key() + ": " + std::string(zen::refusaltext(r)) + "\n";
+          break;
+        }
+      }
       break;
     default: break;
   }
@@ -455,6 +480,28 @@ void WebPlatform::windowjson(std::string& out, int index, Window& w, SentWindow&
   if (fresh) out += ",\"new\":1";
   out += body;
   out += '}';
+}
+
+void jsonquote(std::string& out, std::string_view s) { quote(out, s); }
+
+std::string WebPlatform::snapshot() {
+  std::string out = "[";
+  const auto& all = game_->windows();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    Window& w = *all[i];
+    if (!w.loaded) continue;
+    if (out.size() > 1) out += ',';
+    out += "{\"i\":" + std::to_string(i) + ",\"l\":" + std::to_string(loads_[static_cast<int>(i)]) + ",\"p\":";
+    windowprops(out, w);
+    out += ",\"c\":[";
+    for (std::size_t k = 0; k < w.controls.size(); ++k) {
+      if (k) out += ',';
+      controlprops(out, w, w.controls[k]);
+    }
+    out += "]}";
+  }
+  out += ']';
+  return out;
 }
 
 void WebPlatform::sync() {

@@ -35,6 +35,9 @@ class WebStorage : public zen::Storage {
   std::optional<std::string> offered;  // a file from disk, read instead of the stored save
 };
 
+// A JSON text of s, appended to out.
+void jsonquote(std::string& out, std::string_view s);
+
 class WebPlatform : public zen::Platform {
  public:
   // manualclock: the clock stands still and timers run only when the page advances it (the
@@ -61,6 +64,17 @@ class WebPlatform : public zen::Platform {
   // message box or a pause for the events that arrived while it waited.
   void dispatch(const Event& e);
   bool quitting() const { return quitting_; }
+
+  // The tests' hook (web/testhook.cpp), with the manual clock only: the driver's transcript of
+  // what the game did (shown and hidden windows, answered boxes, the end, and what the hook
+  // adds), the player's actions that reached the game since last asked, and every loaded
+  // window's data as the page is sent it, in full.
+  bool testing() const { return manual_; }
+  std::string transcript;
+  std::vector<std::string> passed;
+  std::string snapshot();
+  int loadof(int index) { return loads_[index]; }
+  zen::Game* game() const { return game_; }
 
  private:
   struct Sent {  // what the page was last told of a control

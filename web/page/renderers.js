@@ -245,7 +245,9 @@ class ScrollView extends ControlView {
     const r = this.node;
     r.min = p.mn;
     r.max = p.mx;
-    r.step = Math.max(1, p.sc);
+    // Every whole value between, as the game's bar holds any (a value that is no multiple of the
+    // small change, set by the game or by a drag, must not be rounded to one).
+    r.step = 1;
     r.disabled = !p.en;
     r.setAttribute('aria-label', this.win.props.t || p.n);
     this.reassert();
