@@ -40,8 +40,17 @@ export class MenuBar {
         m.setAttribute('role', 'menu');
         m.hidden = true;
         entry.menu = m;
-        b.addEventListener('click', () => (this.open === entry ? this.close() : this.show(entry, false)));
-        b.addEventListener('pointerenter', () => { if (this.open && this.open !== entry) this.show(entry, false); });
+        // A press on the title is its click, whether it opens the drop-down or closes it; moving
+        // on to another title while one is open is none.
+        b.addEventListener('click', () => {
+          if (this.open !== entry) {
+            this.show(entry, false);
+            return;
+          }
+          this.close();
+          send(Ev.Click, this.win.index, this.win.load, entry.view.index);
+        });
+        b.addEventListener('pointerenter', () => { if (this.open && this.open !== entry) this.show(entry, false, false); });
         b.addEventListener('keydown', (e) => {
           if (e.key === 'ArrowDown' || e.key === 'Enter' || e.key === ' ') {
             e.preventDefault();
@@ -94,14 +103,14 @@ export class MenuBar {
     }
   }
 
-  show(entry, focus) {
+  show(entry, focus, click = true) {
     if (this.open) this.hide(this.open);
     this.open = entry;
     entry.menu.hidden = false;
     entry.button.setAttribute('aria-expanded', 'true');
     entry.button.classList.add('open');
     if (focus) this.focusItem(entry, 0);
-    send(Ev.Click, this.win.index, this.win.load, entry.view.index);
+    if (click) send(Ev.Click, this.win.index, this.win.load, entry.view.index);
   }
 
   hide(entry) {
@@ -148,7 +157,7 @@ export class MenuBar {
     const i = titles.indexOf(entry);
     if (i < 0 || titles.length < 2) return;
     const next = titles[(i + dir + titles.length) % titles.length];
-    this.show(next, true);
+    this.show(next, true, false);
     if (!next.items.some((it) => !it.button.disabled)) next.button.focus();
   }
 }
