@@ -23,10 +23,15 @@ constexpr bool validconstants(const Constants& k) {
   return k.K_a > 0 && k.K_b > 2 && k.K_c > 0 && k.K_d > 0 && k.K_e > 0 && k.K_c >= k.K_a + 0.5;
 }
 
-constexpr double kChartW = 5640;  // one year: the width of Picture1
+// The rate chart, Picture1 of the main window, in twips.
+constexpr double kChartW = 5640;  // one year: 282 ticks of 20 after the first
 constexpr double kChartH = 1812;
 // The height at which the chart draws a rate, from its top: twenty twips a yen, rate 100 at 812.
 constexpr double charty(double rate) { return kChartH - 20 * rate + 1000; }
-constexpr double kGoal = 600000000000.0;  // 6000億円
+
+constexpr double kOku = 100000000;  // 1億円, the unit in which the game counts its amounts
+constexpr double kGoal = 6000 * kOku;  // 6000億円
+// The money the customers entrust, by level: 5000億円 at レベル１ down to 1000億円 at レベル５.
+constexpr double kLevelMoney[5] = {5000 * kOku, 4000 * kOku, 3000 * kOku, 2000 * kOku, 1000 * kOku};
 
 }  // namespace zen

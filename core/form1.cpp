@@ -74,7 +74,7 @@ void Form1::build() {
     m.font = Font{"ＭＳ ゴシック", 7.8};
   }
 
-  Picture1 = &add(Kind::Picture, "Picture1", -1, 144, 3312, 5640, 1812);
+  Picture1 = &add(Kind::Picture, "Picture1", -1, 144, 3312, static_cast<int>(kChartW), static_cast<int>(kChartH));
   Picture1->backcolor = kPaleGrey;
 
   static const char* const amounts[5] = {"１０億", "１億", "1000万", "100万", "10万"};

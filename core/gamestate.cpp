@@ -69,4 +69,9 @@ bool setfield(GameState& s, std::string_view name, double v) {
   return true;
 }
 
+bool isintfield(std::string_view name) {
+  const Field* f = find(name);
+  return f && std::holds_alternative<int GameState::*>(f->m);
+}
+
 }  // namespace zen

@@ -56,5 +56,7 @@ struct GameState {
 const std::vector<std::string_view>& fieldnames();
 bool getfield(const GameState& s, std::string_view name, double& out);
 bool setfield(GameState& s, std::string_view name, double v);
+// Whether the field is a whole number (an int, which setfield gives the floor of the value).
+bool isintfield(std::string_view name);
 
 }  // namespace zen

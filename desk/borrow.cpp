@@ -9,7 +9,6 @@ namespace {
 
 constexpr double kLoan = 10000000000;    // paid out per loan
 constexpr double kDue = 12000000000;     // added to the year-end repayment per loan: 20 % flat
-constexpr double kOku = 100000000;       // the messages count in 億
 // The share of the yen held that the amount already due may reach, by level.
 constexpr double kLimit[5] = {0.1, 0.2, 0.3, 0.4, 0.5};
 

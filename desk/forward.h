@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/constants.h"
+
 namespace zen {
 
-constexpr double kContractDollars = 1000000000;  // every contract is for $10億
-constexpr double kDeposit = 3000000000;          // 30億円, taken at booking, returned at settlement
-constexpr double kResultUnit = 1000000000;       // 10億円: a settlement's gain or loss counts in these
+constexpr double kContractDollars = 10 * kOku;  // every contract is for $10億
+constexpr double kDeposit = 30 * kOku;          // 30億円, taken at booking, returned at settlement
+constexpr double kResultUnit = 10 * kOku;       // 10億円: a settlement's gain or loss counts in these
 
 struct DueDate {
   int year = 0;

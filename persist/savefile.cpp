@@ -1,10 +1,13 @@
 // The save file's codec: lines, numbers in the file form, CP932 texts, and the range of each value.
 #include "persist/savefile.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
+#include "core/constants.h"
 #include "core/numbers.h"
 #include "persist/cp932.h"
 
@@ -51,7 +54,6 @@ constexpr double kMoneyMax = 1e14;
 // yen at a time. Anything outside 1..1000 is no rate of this market (and one of 0 or below would
 // divide by zero at the year end).
 constexpr double kRateMin = 1, kRateMax = 1000;
-constexpr double kChartH = 1812;  // the chart's height; a TTS point lies at H - TTS x 20 + 1000
 
 // What is wrong with the value of a numbered line, or nothing. Each line takes the values that
 // play can give it, so a file the game could never have written is refused whole rather than
@@ -67,7 +69,7 @@ const char* fault(int line, double v) {
       break;
     case 4:
       // The money the customers entrusted: one of the five levels' amounts.
-      if (std::fmod(v, 100000000000) != 0 || v < 100000000000 || v > 500000000000)
+      if (std::find(std::begin(kLevelMoney), std::end(kLevelMoney), v) == std::end(kLevelMoney))
         return "principal not one of the levels' amounts";
       break;
     case 5:
@@ -84,11 +86,11 @@ const char* fault(int line, double v) {
       if (!whole(v) || std::fabs(v) > kMoneyMax) return "dollars not whole or out of range";
       break;
     case 10:
-      if (!whole(v) || v < 0 || v > 5640 || std::fmod(v, 20) != 0) return "chart position not a multiple of 20 in 0..5640";
+      if (!whole(v) || v < 0 || v > kChartW || std::fmod(v, 20) != 0) return "chart position not a multiple of 20 within the chart";
       break;
     case 11:
       // 0 in a new game, else the height of the last TTS point drawn.
-      if (v < kChartH + 1000 - kRateMax * 20 || v > kChartH + 1000 - kRateMin * 20 || !decimals(v, 1))
+      if (v < charty(kRateMax) || v > charty(kRateMin) || !decimals(v, 1))
         return "chart height out of range";
       break;
     case 12:

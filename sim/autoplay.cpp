@@ -11,6 +11,7 @@
 #include <ostream>
 #include <thread>
 
+#include "core/constants.h"
 #include "core/numbers.h"
 
 namespace zen::sim {
@@ -231,8 +232,8 @@ void report(std::ostream& out, const std::vector<StudyCell>& cells) {
     std::snprintf(line, sizeof line, "%5d %-9s %6zu  %7s%% %7s%% %8s%% %6s%% %7s%% %8s%%  %10s %8s %8s   %8.0f %3.0f %3.0f\n",
                   c.level, c.strategy.c_str(), c.games.size(), fixed(s.share[0], 1).c_str(),
                   fixed(s.share[1], 1).c_str(), fixed(s.share[2], 1).c_str(), fixed(s.share[3], 1).c_str(),
-                  fixed(s.share[4], 1).c_str(), fixed(s.share[5], 1).c_str(), fixed(s.total[0] / 1e8, 0).c_str(),
-                  fixed(s.total[1] / 1e8, 0).c_str(), fixed(s.total[2] / 1e8, 0).c_str(), s.year[0], s.year[1],
+                  fixed(s.share[4], 1).c_str(), fixed(s.share[5], 1).c_str(), fixed(s.total[0] / kOku, 0).c_str(),
+                  fixed(s.total[1] / kOku, 0).c_str(), fixed(s.total[2] / kOku, 0).c_str(), s.year[0], s.year[1],
                   s.year[2]);
     out << line;
   }

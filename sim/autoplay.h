@@ -44,6 +44,9 @@ const std::vector<std::string>& strategies();  // idle, random, forward, trend, 
 const std::vector<std::string>& expertvariants();
 // The player of a strategy, with its own random generator seeded by `seed`; null if unknown.
 std::unique_ptr<Player> makeplayer(std::string_view strategy, std::uint64_t seed);
+// A --strategy list: names joined by commas, each a strategy or "all" (the five above); false,
+// leaving `out` alone, if any name is none.
+bool strategylist(std::string_view text, std::vector<std::string>& out);
 std::unique_ptr<Player> makeexpert(std::string_view name);  // "expert" or one of its variants
 
 // The seed of game i of a run with seed s: any single game can be replayed from it.

@@ -8,18 +8,19 @@
 #include <deque>
 #include <string>
 
+#include "core/constants.h"
 #include "core/game.h"
 #include "core/numbers.h"
+#include "desk/forward.h"
 #include "sim/autoplay.h"
+#include "ui/money.h"
 
 namespace zen::sim {
 
 namespace {
 
-constexpr double kOku = 100000000;      // 1億円
-constexpr double kDeposit = 30 * kOku;  // a forward contract's deposit
-constexpr double kMonth = 470;          // chart units of a month
-constexpr double kYear = 5640;          // chart units of a year: 283 ticks of 20
+constexpr double kMonth = kChartW / 12;  // chart units of a month
+constexpr double kYear = kChartW;        // chart units of a year
 constexpr double kTick = 20;
 
 // Reads a number written by the game's plain number-to-text form at `at`; moves `at` past it.
@@ -46,10 +47,10 @@ double readmoney(std::string_view s) {
   double total = 0, v = 0;
   while (at < s.size() && readnumber(s, at, v)) {
     double unit = 1;
-    for (auto [word, u] : {std::pair<std::string_view, double>{"兆", 1e12}, {"億", 1e8}, {"万", 1e4}})
-      if (startswith(s, at, word)) {
-        unit = u;
-        at += word.size();
+    for (const MoneyUnit& u : kMoneyUnits)
+      if (startswith(s, at, u.word)) {
+        unit = u.value;
+        at += u.word.size();
         break;
       }
     total += v * unit;

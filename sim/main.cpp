@@ -39,7 +39,7 @@ void usage(std::ostream& o) {
        "--strategy S   idle, random, forward, trend, expert, all (these five), steady, the expert\n"
        "               leaving mechanisms out (expert-nopush, -noforward, -noloans, -nospot,\n"
        "               -nolock, -notips, which combine: expert-nopush-notips), or several\n"
-       "               names joined by commas (default idle)\n"
+       "               joined by commas, all among them (all,steady; default idle)\n"
        "--seed S       the run's seed (default 1); game i plays from a seed made of S and i\n"
        "--threads T    threads to use, 1 to 1024 (default: all cores)\n"
        "--constants A,B,C,D,E\n"
@@ -68,21 +68,6 @@ void usage(std::ostream& o) {
 constexpr unsigned long long kMaxGames = 10000000;  // in all, over every level and strategy
 constexpr unsigned long long kMaxThreads = 1024;
 
-
-// NAME[,NAME...]: every name a strategy.
-bool strategylist(const std::string& text, std::vector<std::string>& out) {
-  std::vector<std::string> names;
-  std::size_t at = 0;
-  while (at <= text.size()) {
-    std::size_t comma = std::min(text.find(',', at), text.size());
-    std::string name = text.substr(at, comma - at);
-    if (!zen::sim::makeplayer(name, 0)) return false;
-    names.push_back(name);
-    at = comma + 1;
-  }
-  out = names;
-  return true;
-}
 
 // K_a,K_b,K_c,K_d,K_e: positive whole numbers that the rules can work with.
 bool constantslist(const std::string& text, zen::Constants& out) {
@@ -137,8 +122,7 @@ int autoplay(int argc, char** argv) {
     else if (a == "--grid" && v) grid = v;
     else if (a == "--level" && v && std::string(v) == "all") levels = {0, 1, 2, 3, 4};
     else if (a == "--level" && zen::sim::wholearg(v, x) && x <= 4) levels = {static_cast<int>(x)};
-    else if (a == "--strategy" && v && std::string(v) == "all") strats = zen::sim::strategies();
-    else if (a == "--strategy" && v) ok = strategylist(v, strats);
+    else if (a == "--strategy" && v) ok = zen::sim::strategylist(v, strats);
     else if (a == "--constants" && v) ok = constantslist(v, constants);
     else ok = false;
     if (!ok) {

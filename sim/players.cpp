@@ -165,6 +165,25 @@ const std::vector<std::string>& strategies() {
   return names;
 }
 
+bool strategylist(std::string_view text, std::vector<std::string>& out) {
+  std::vector<std::string> names;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    const std::string_view name = text.substr(0, comma);
+    if (name == "all") {
+      names.insert(names.end(), strategies().begin(), strategies().end());
+    } else if (makeplayer(name, 0)) {
+      names.emplace_back(name);
+    } else {
+      return false;
+    }
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  out = std::move(names);
+  return true;
+}
+
 std::unique_ptr<Player> makeplayer(std::string_view strategy, std::uint64_t seed) {
   if (strategy == "idle") return std::make_unique<Idle>();
   if (strategy == "random") return std::make_unique<Random>(seed);

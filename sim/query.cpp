@@ -14,26 +14,36 @@ namespace {
 
 std::string boolean(bool b) { return b ? "true" : "false"; }
 
-// The values a script may give a field: what the field can hold in play, so that no `set`
-// takes the game where its arithmetic breaks (a frame index of -1, a year that overflows when
-// it is counted on, a level too large for its integer). Whole-number fields take the floor of
-// the value, as they always have; any other field takes any finite number.
+// The values a script may give a field. `set` takes every value of the field's kind that the
+// game's arithmetic handles, whatever play would make of it (`totalgraph 2` is off, a year past
+// the eleventh keeps the rank as it is): the bounds guard only against undefined behaviour.
+// Whole-number fields take the floor of the value, which must fit in an int; any other field
+// takes any finite number.
 struct Limits {
   double lo, hi;
   bool whole = true;
 };
+constexpr double kIntMin = std::numeric_limits<int>::min(), kIntMax = std::numeric_limits<int>::max();
+// The year, the level and the month enter the game's int arithmetic: a year counted on at the
+// year end and in a forward's due date, a month six on, the rank's product of the years left and
+// the level (the level chosen becomes the level). Ten thousand either way keeps all of it in int.
+constexpr double kCounted = 10000;
+// The chart's x becomes the month by an int; a billion twips keeps that (and a front end's
+// pixels) in range.
+constexpr double kChartReach = 1e9;
 constexpr int kMaxContracts = 1000000;  // far beyond any game, and far below int's end
-const Limits* limits(std::string_view field) {
+const Limits& limits(std::string_view field) {
   static const std::map<std::string_view, Limits> table = {
-      {"trend", {-1, 1}},          {"tipmode", {0, 2}},       {"level", {0, 4}},
-      {"levelchoice", {0, 4}},     {"year", {0, 11}},         {"chartx", {0, 5640, false}},
-      {"contractcount", {0, kMaxContracts}},                  {"curmonth", {0, 12}},
-      {"newscount", {0, 10}},      {"tickinterval", {100, 2000}},
-      {"fwdresultshow", {0, 2}},   {"yearendshow", {0, 1}},   {"totalgraph", {0, 1}},
-      {"fwdside", {0, 1}},         {"kubiframe", {0, 4}},
+      {"level", {-kCounted, kCounted}},    {"levelchoice", {-kCounted, kCounted}},
+      {"year", {-kCounted, kCounted}},     {"curmonth", {-kCounted, kCounted}},
+      {"kubiframe", {0, kIntMax}},  // the frame shown next, an index of the pictures
+      {"chartx", {-kChartReach, kChartReach, false}},
   };
+  static const Limits kInt{kIntMin, kIntMax};
+  static const Limits kAny{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), false};
   auto it = table.find(field);
-  return it == table.end() ? nullptr : &it->second;
+  if (it != table.end()) return it->second;
+  return isintfield(field) ? kInt : kAny;
 }
 
 // A control array's index: 0 up to int's largest, so that no index wraps onto another.
@@ -319,10 +329,9 @@ std::string rungamecommand(Game& game, const std::vector<std::string>& w, std::s
     if (!parsenum(w[2], v) || !std::isfinite(v)) return "not a number: " + w[2];
     double was;
     if (!getfield(game.s, w[1], was)) return "unknown field: " + w[1];
-    if (const Limits* l = limits(w[1])) {
-      const double x = l->whole ? std::floor(v) : v;
-      if (x < l->lo || x > l->hi) return "out of range for " + w[1] + ": " + w[2];
-    }
+    const Limits& l = limits(w[1]);
+    const double x = l.whole ? std::floor(v) : v;
+    if (x < l.lo || x > l.hi) return "out of range for " + w[1] + ": " + w[2];
     setfield(game.s, w[1], v);
     return {};
   }

@@ -1,11 +1,11 @@
 // The level dialog: opened by a new game, it fixes the level and the starting funds.
+#include "core/constants.h"
 #include "core/game.h"
 
 namespace zen {
 
 namespace {
 const char* const kLevelNames[5] = {"レベル１（易）", "レベル２", "レベル３", "レベル４", "レベル５"};
-const double kLevelMoney[5] = {500000000000, 400000000000, 300000000000, 200000000000, 100000000000};
 }  // namespace
 
 void levelset::build() {

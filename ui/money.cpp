@@ -8,20 +8,13 @@ namespace zen {
 
 std::string moneytext(std::string_view sign, double a, bool rest) {
   std::string s(sign);
-  double c = Int(a / 1000000000000.0);
-  if (c > 0) {
-    s += numtext(c) + "兆";
-    a -= c * 1000000000000.0;
-  }
-  double o = Int(a / 100000000.0);
-  if (o > 0) {
-    s += numtext(o) + "億";
-    a -= o * 100000000.0;
-  }
-  double m = Int(a / 10000.0);
-  if (m > 0) {
-    s += numtext(m) + "万";
-    a -= m * 10000.0;
+  for (const MoneyUnit& u : kMoneyUnits) {
+    const double n = Int(a / u.value);
+    if (n > 0) {
+      s += numtext(n);
+      s += u.word;
+      a -= n * u.value;
+    }
   }
   if (rest && a != 0) s += numtext(a);
   return s;

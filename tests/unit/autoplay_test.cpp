@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -26,6 +27,25 @@ std::string transcript(const std::string& strategy, int level, std::uint64_t see
   GameResult r = playgame(o);
   out << outcomename(r.outcome) << " " << numtext(r.total) << " " << r.year << " " << r.ticks << "\n";
   return out.str();
+}
+
+// Both programs that play whole games read --strategy by this one list.
+TEST(Autoplay, StrategyListsExpandAllAnywhere) {
+  const std::vector<std::string> five = strategies();
+  const struct {
+    const char* text;
+    std::size_t count;  // 0: refused
+  } cases[] = {{"all", 5}, {"idle", 1}, {"idle,all", 6}, {"all,steady", 6}, {"expert-nopush-notips,trend", 2},
+               {"", 0},    {"idle,", 0}, {",idle", 0},    {"bogus", 0},      {"idle,,trend", 0}};
+  for (const auto& c : cases) {
+    std::vector<std::string> out{"kept"};
+    EXPECT_EQ(strategylist(c.text, out), c.count > 0) << c.text;
+    EXPECT_EQ(out.size(), c.count > 0 ? c.count : 1) << c.text;
+  }
+  std::vector<std::string> out;
+  ASSERT_TRUE(strategylist("trend,all", out));
+  EXPECT_EQ(out.front(), "trend");
+  EXPECT_TRUE(std::equal(five.begin(), five.end(), out.begin() + 1));
 }
 
 TEST(Autoplay, AGameReplaysFromItsSeed) {

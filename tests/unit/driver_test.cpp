@@ -35,8 +35,9 @@ TEST(Driver, RefusesValuesAFieldCannotHold) {
       {"set kubiframe -1\n", "error 1: out of range for kubiframe: -1\n"},
       {"set level 10000000000\n", "error 1: out of range for level: 10000000000\n"},
       {"set year 2147483647\n", "error 1: out of range for year: 2147483647\n"},
-      {"set contractcount 2147483647\n", "error 1: out of range for contractcount: 2147483647\n"},
-      {"set tickinterval 0\n", "error 1: out of range for tickinterval: 0\n"},
+      {"set level 10001\n", "error 1: out of range for level: 10001\n"},
+      {"set contractcount 2147483648\n", "error 1: out of range for contractcount: 2147483648\n"},
+      {"set tickinterval -2147483649\n", "error 1: out of range for tickinterval: -2147483649\n"},
       {"set chartx 1000000000000000000000\n", "error 1: out of range for chartx: 1000000000000000000000\n"},
       {"set contractcount 1000000\naddcontract x\n", "error 2: too many contracts\n"},
       {"click Form1.buy(4294967297)\n", "error 1: bad index: Form1.buy(4294967297)\n"},
@@ -53,8 +54,31 @@ TEST(Driver, RefusesValuesAFieldCannotHold) {
   Ran nul = script(std::string("get yen\0held\n", 13));
   EXPECT_EQ(nul.status, 1);
   EXPECT_EQ(nul.err, std::string("error 1: unknown field or window: yen\0held\n", 43));
-  // The largest values that are the fields' own still go in.
-  EXPECT_EQ(script("set year 11\nset kubiframe 4\nset level 4\nset chartx 5640\n").status, 0);
+}
+
+// `set` takes every value that the game's arithmetic handles, however far from play: the game's
+// own rules then decide what it means. Each script plays on through the code that reads the
+// field, so that the sanitizers' pass sees any arithmetic that would break.
+TEST(Driver, SetTakesEveryValueTheGameHandles) {
+  const std::string start = kStart;
+  const std::string cases[] = {
+      "set totalgraph 2\nset year 12\nset tipmode 7\nset trend -3\nset fwdresultshow 9\nset yearendshow 5\n"
+      "set fwdside -1\nset newscount -4\n" + start + "tick 3\n",
+      start + "set level 10000\nset year -10000\ntick\nset level -10000\nset year 10000\ntick\n",
+      start + "set year 10000\nset chartx 5640\ntick\n",  // the year end counts the year on
+      start + "set year 10000\nset curmonth 10000\nclick Form1.sakimono\nclick yoyaku.okok\n",
+      start + "set chartx -1000000000\ntick\nset chartx 1000000000\ntick\n",
+      "answer yes\nclick Form1.hajime\nset levelchoice -10000\nclick levelset.Command1\ntick\n",
+      start + "set tickinterval -5\nclick Form1.speed\nclick sokudo.Command1\nwait 5000\nset tickinterval 2147483647\n"
+      "click Form1.speed\nclick sokudo.Command1\nwait 5000\n",
+      start + "set contractcount 2147483647\nset contractcount -2147483648\n",
+      start + "set yenheld 0\nset dollarheld 0\nrnd 0.5 0.5 0.5 0\ntick\nset kubiframe 2147483647\nfire kubi.Timer1\n",
+  };
+  for (const std::string& c : cases) {
+    Ran r = script(c);
+    EXPECT_EQ(r.status, 0) << c << r.err;
+    EXPECT_EQ(r.err, "") << c;
+  }
 }
 
 TEST(Driver, AWaitEndsAfterADismissal) {

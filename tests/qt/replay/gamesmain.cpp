@@ -20,27 +20,6 @@ namespace {
 using zen::sim::GameResult;
 using zen::sim::Outcome;
 
-// "all" (the driver's strategies), one name, or several joined by commas.
-bool strategylist(const std::string& text, std::vector<std::string>& out) {
-  std::vector<std::string> names;
-  std::size_t b = 0;
-  for (;;) {
-    const std::size_t e = text.find(',', b);
-    const std::string name = text.substr(b, e == std::string::npos ? std::string::npos : e - b);
-    if (name == "all") {
-      for (const std::string& n : zen::sim::strategies()) names.push_back(n);
-    } else if (zen::sim::makeplayer(name, 0)) {
-      names.push_back(name);
-    } else {
-      return false;
-    }
-    if (e == std::string::npos) break;
-    b = e + 1;
-  }
-  out = names;
-  return true;
-}
-
 void gamesusage(std::FILE* to) {
   std::fprintf(to,
                "usage: zenitron2-replay --autoplay N [--level 0..4|all] [--strategy NAME|all] [--seed S] [--menus]\n"
@@ -98,7 +77,7 @@ int gamesmain(int argc, char** argv) {
     else if (a == "--replay" && zen::sim::wholearg(v, x)) replay = x, replaying = true;
     else if (a == "--level" && v && std::string(v) == "all") levels = {0, 1, 2, 3, 4};
     else if (a == "--level" && zen::sim::wholearg(v, x, 4)) levels = {static_cast<int>(x)};
-    else if (a == "--strategy" && v && strategylist(v, strats)) {
+    else if (a == "--strategy" && v && zen::sim::strategylist(v, strats)) {
     } else {
       std::fprintf(stderr, "zenitron2-replay: bad option %s%s%s\n\n", a.c_str(), v ? " " : "", v ? v : "");
       gamesusage(stderr);
