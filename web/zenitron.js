@@ -11,6 +11,7 @@ import { windows, update, screenSize } from './page/windows.js';
 import { PictureView, refitAll } from './page/renderers.js';
 import { refreshToolbar, setupToolbar, storagePort } from './page/toolbar.js';
 import { manualClock, installTestHook } from './page/testhook.js';
+import { startLayout } from './page/layout.js';
 
 // What the game calls on the page.
 const port = {
@@ -47,6 +48,7 @@ async function main() {
     for (const w of windows.values()) for (const v of w.controls) if (v instanceof PictureView) v.redraw();
   });
   setupToolbar();
+  startLayout(() => windows.values());
   let core;
   try {
     core = await createCore(port);

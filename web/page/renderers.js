@@ -4,6 +4,7 @@
 import { px, Kind, Ev, PALETTE, WINDOWED, colour, fontPx, fontCss, uiText, pictureUrl, el } from './common.js';
 import { send } from './queue.js';
 import { windows } from './windows.js';
+import { drawScale } from './layout.js';
 
 class ControlView {
   constructor(win, index, p) {
@@ -316,7 +317,8 @@ export class PictureView extends ControlView {
   }
   restart() {
     const p = this.props;
-    const dpr = window.devicePixelRatio || 1;
+    // The device's pixels under the box, at whatever scale the page draws the window.
+    const dpr = (window.devicePixelRatio || 1) * drawScale(this);
     const w = Math.max(1, px(p.w)), h = Math.max(1, px(p.h));
     const c = this.canvas;
     c.width = Math.round(w * dpr);

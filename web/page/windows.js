@@ -7,6 +7,7 @@ import { makeControl } from './renderers.js';
 import { MenuBar } from './menus.js';
 import { manualClock } from './testhook.js';
 import { loadable } from './toolbar.js';
+import { arrange } from './layout.js';
 
 export const windows = new Map();  // window index -> its view
 let zTop = 10;
@@ -64,6 +65,7 @@ class WindowView {
       if (!start) return;
       start = null;
       this.moved = true;
+      this.dragged = true;
       send(Ev.Move, this.index, this.load, -1, this.root.offsetLeft, this.root.offsetTop);
     };
     this.bar.addEventListener('pointerup', end);
@@ -99,11 +101,6 @@ class WindowView {
     this.client.style.background = back || '';
     this.client.style.setProperty('--winbg', back || 'var(--face)');
     this.client.style.font = fontCss(p.ff, p.fs, p.fb);
-    if (p.x !== old.x || p.y !== old.y) {
-      // The game's position, kept inside the page so the title bar can always be reached.
-      r.style.left = `${Math.max(0, px(p.x))}px`;
-      r.style.top = `${Math.max(0, px(p.y))}px`;
-    }
     // A disabled window keeps its look and takes no input, as the game's disabled windows did.
     this.client.inert = !p.en;
     this.menubar.inert = !p.en;
@@ -214,6 +211,11 @@ export function update(u) {
     }
     // Shown last, so a window appears with every control in place.
     if (w.p) view.apply(w.p);
+  }
+  // Placed for the page's screen, once the window and its controls are up to date.
+  for (const w of u.w) {
+    const view = windows.get(w.i);
+    if (view && view.props.vi) arrange(view);
   }
   if (u.load !== undefined) loadable(!!u.load);
   for (const i of u.raise) {
