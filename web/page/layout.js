@@ -138,7 +138,8 @@ function setStyle(node, prop, value) {
   if (node.style[prop] !== value) node.style[prop] = value;
 }
 
-// The scale at which a control is drawn, for a canvas's pixels and the smallest text.
+// The scale at which a control is drawn, for a canvas's pixels and the smallest text: its
+// window's client area is zoomed, and its group of the main window scaled.
 export function drawScale(control) {
   return (control.win.scale || 1) * (control.pieceScale || 1);
 }
@@ -198,23 +199,24 @@ export function arrange(view) {
       v.node.inert = offArea;
     }
   }
-  // The window's outer size, and the scale that fits it on the page.
+  // The scale that fits the window's client area on the page (its title and menu bars stay at
+  // touch size), and the window's outer size.
   const bw = BORDER[p.bd] ?? 2;
   const framed = p.bd !== 0 && p.tb;
-  const outerW = cw + 2 * bw;
-  const outerH = ch + 2 * bw + (framed ? chrome.bar : 0) + (view.menubar.hidden ? 0 : chrome.menu);
+  const chromeH = 2 * bw + (framed ? chrome.bar : 0) + (view.menubar.hidden ? 0 : chrome.menu);
   let scale = 1;
   if (small && desk.w > 0 && desk.h > 0) {
-    const room = plan ? 1 : 4;  // a dialog keeps a margin of the page around it
-    scale = Math.min(plan ? 1 : 1.25, (desk.w - 2 * room) / outerW, (desk.h - 2 * room) / outerH);
+    const room = plan ? 0 : 4;  // a dialog keeps a margin of the page around it
+    scale = Math.min(plan ? 1 : 1.25, (desk.w - 2 * room - 2 * bw) / cw, (desk.h - 2 * room - chromeH) / ch);
     scale = Math.max(0.3, Math.floor(scale * 1000) / 1000);
   }
   const rescaled = view.scale !== scale;
   view.scale = scale;
-  setStyle(view.root, 'transform', scale !== 1 ? `scale(${scale})` : '');
+  setStyle(view.client, 'zoom', scale !== 1 ? String(scale) : '');
+  const outerW = cw * scale + 2 * bw, outerH = ch * scale + chromeH;
   // Its place: the game's, kept inside the page; on a small screen the main window at the top
   // and every other window in the middle, unless the player has moved it.
-  const w = outerW * scale, h = outerH * scale;
+  const w = outerW, h = outerH;
   let left, top;
   if (small && !view.dragged) {
     left = (desk.w - w) / 2;
