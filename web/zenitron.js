@@ -12,6 +12,7 @@ import { PictureView, refitAll } from './page/renderers.js';
 import { refreshToolbar, setupToolbar, storagePort } from './page/toolbar.js';
 import { manualClock, installTestHook } from './page/testhook.js';
 import { startLayout } from './page/layout.js';
+import { guardLeaving } from './page/leaving.js';
 
 // What the game calls on the page.
 const port = {
@@ -49,6 +50,7 @@ async function main() {
   });
   setupToolbar();
   startLayout(() => windows.values());
+  guardLeaving();
   let core;
   try {
     core = await createCore(port);

@@ -5,6 +5,7 @@ import { px, Kind, Ev, PALETTE, WINDOWED, colour, fontPx, fontCss, uiText, pictu
 import { send } from './queue.js';
 import { windows } from './windows.js';
 import { drawScale } from './layout.js';
+import { written, pictureName } from './access.js';
 
 class ControlView {
   constructor(win, index, p) {
@@ -73,6 +74,7 @@ class LabelView extends ControlView {
       } else {
         const text = uiText(p.t);
         if (t.textContent !== text) t.textContent = text;
+        written(this.win.name, p.n, p.t);
         if (t.style.opacity) {
           t.style.opacity = '';
           t.removeAttribute('aria-hidden');
@@ -274,13 +276,18 @@ class ImageView extends ControlView {
       if (p.pic) this.img.src = pictureUrl(p.pic);
       else this.img.removeAttribute('src');
       this.img.hidden = !p.pic;
+      // Named by what it shows; a clickable one is a button of that name (the logo's opens
+      // the version window).
+      const name = pictureName(p.pic);
+      this.img.alt = p.ck ? '' : name;
+      if (p.ck) this.node.setAttribute('aria-label', name || uiText(this.win.props.t) || p.n);
     }
     this.img.classList.toggle('stretch', !!p.st);
     this.node.classList.toggle('sunken', !!p.bd);
-    if (p.ck) {
+    if (p.ck && !o.ck) {
       this.node.tabIndex = 0;
       this.node.setAttribute('role', 'button');
-      this.node.setAttribute('aria-label', this.win.props.t || p.n);
+      if (!this.node.hasAttribute('aria-label')) this.node.setAttribute('aria-label', uiText(this.win.props.t) || p.n);
     }
   }
 }
@@ -313,6 +320,17 @@ export class PictureView extends ControlView {
   }
   render(p, o) {
     this.node.classList.toggle('sunken', !!p.bd);
+    if (p.pic !== o.pic) {
+      // A picture box that shows a picture (the trend arrow) is that picture to a screen reader.
+      const name = pictureName(p.pic);
+      if (name) {
+        this.node.setAttribute('role', 'img');
+        this.node.setAttribute('aria-label', name);
+      } else {
+        this.node.removeAttribute('role');
+        this.node.removeAttribute('aria-label');
+      }
+    }
     if (p.w !== o.w || p.h !== o.h || p.bc !== o.bc || p.pic !== o.pic) this.restart();
   }
   restart() {

@@ -4,6 +4,7 @@
 
 import { Ev } from './common.js';
 import { core, ended, send } from './queue.js';
+import { stored } from './leaving.js';
 
 const SAVE_KEY = 'zenitron2/ztron102.dat';  // the save's bytes, one character per byte
 const SAVE_MAX = 1 << 20;  // no save file comes near this; the game refuses anything bigger
@@ -73,6 +74,7 @@ export const storagePort = {
     return s === undefined ? -2 : s === null ? -1 : s.length;
   },
   zenStoreCopy(to) {
+    stored();
     const s = storedSave() || '';
     const heap = core.HEAPU8;
     for (let i = 0; i < s.length; i++) heap[to + i] = s.charCodeAt(i) & 0xff;
@@ -83,11 +85,15 @@ export const storagePort = {
     } catch (e) {
       return 1;
     }
+    stored();
     refreshToolbar();
     return 0;
   },
   zenImportSize() { return offered ? offered.length : -1; },
-  zenImportCopy(to) { core.HEAPU8.set(offered, to); },
+  zenImportCopy(to) {
+    stored();
+    core.HEAPU8.set(offered, to);
+  },
   zenImportDone(result) {
     offered = null;
     note(['セーブデータを読み込みました。', '', 'ゲームの途中では読み込めません。ページを開き直してから読み込んでください。',

@@ -8,6 +8,8 @@ import { MenuBar } from './menus.js';
 import { manualClock } from './testhook.js';
 import { loadable } from './toolbar.js';
 import { arrange } from './layout.js';
+import { watchProgress } from './leaving.js';
+import { labelBoxes } from './access.js';
 
 export const windows = new Map();  // window index -> its view
 let zTop = 10;
@@ -148,6 +150,7 @@ class WindowView {
       const parent = box && box.inner ? box.inner : this.client;
       if (v.node.parentNode !== parent) parent.appendChild(v.node);
     }
+    labelBoxes(this);
     this.buildMenus();
   }
 
@@ -217,6 +220,7 @@ export function update(u) {
     const view = windows.get(w.i);
     if (view && view.props.vi) arrange(view);
   }
+  watchProgress();
   if (u.load !== undefined) loadable(!!u.load);
   for (const i of u.raise) {
     const v = windows.get(i);
