@@ -30,16 +30,21 @@ function holdings(view) {
 
 export function unsaved() {
   const view = main();
-  return !!view && inGame(view) && baseline !== null && holdings(view) !== baseline;
+  return !!view && playing && inGame(view) && holdings(view) !== baseline;
 }
 
-// After every update of the windows: a game that has just started is its own baseline, and the
-// back button is caught while there is something to lose.
+// After every update of the windows: a game is under way from the moment the player can play it
+// (its main window takes input: the level is chosen, or the save loaded), with the money it
+// starts with as its baseline, until it can no longer be saved; the back button is caught while
+// there is something to lose.
 export function watchProgress() {
   const view = main();
-  const now = inGame(view);
-  if (now && !playing) baseline = holdings(view);
-  playing = now;
+  if (!inGame(view)) {
+    playing = false;
+  } else if (!playing && view.props.en) {
+    playing = true;
+    baseline = holdings(view);
+  }
   if (unsaved() && !(history.state && history.state.zenitron)) history.pushState({ zenitron: true }, '');
 }
 
