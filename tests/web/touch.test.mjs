@@ -20,7 +20,7 @@ async function screen(page) {
       return { x: r.left, y: r.top, w: r.width, h: r.height };
     };
     const seen = (e) => {
-      if (e.closest('[hidden], .offarea, [inert]')) return false;
+      if (e.closest('[hidden], .offarea, [inert], [aria-hidden="true"]')) return false;
       const s = getComputedStyle(e);
       const r = e.getBoundingClientRect();
       return s.visibility !== 'hidden' && s.display !== 'none' && r.width > 0 && r.height > 0;

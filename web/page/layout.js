@@ -166,7 +166,7 @@ export function arrange(view) {
   // The controls: moved with their group, or where the game put them.
   for (const v of view.controls) {
     if (!v || !v.node) continue;
-    let transform = '', offArea = false, s = 1;
+    let transform = '', offArea = false, unplaced = false, s = 1;
     if (groups) {
       if (v.props.p < 0) {
         const g = groups.member.get(v.props.n) || groups.member.get(baseName(v.props.n));
@@ -177,7 +177,7 @@ export function arrange(view) {
           const dx = at.X + s * (x - at.x0) - x, dy = at.Y + s * (y - at.y0) - y;
           transform = `translate(${dx.toFixed(2)}px, ${dy.toFixed(2)}px)${s !== 1 ? ` scale(${s})` : ''}`;
         } else {
-          offArea = true;
+          offArea = unplaced = true;  // in no group: it has no place on the small screen
         }
       } else {
         s = topOf(view, v).pieceScale || 1;
@@ -191,12 +191,23 @@ export function arrange(view) {
       offArea = x >= cw || y >= ch || x + px(v.props.w) <= 0 || y + px(v.props.h) <= 0;
     }
     if (v.props.p >= 0) offArea = !!topOf(view, v).offArea;
-    if (v.offArea !== offArea) {
+    if (!!v.unplaced !== unplaced) {
+      v.unplaced = unplaced;
+      v.node.classList.toggle('unplaced', unplaced);
+    }
+    if (!!v.offArea !== offArea) {
+      // Still there for the game (and a script), which clicks it as the player's units do.
       v.offArea = offArea;
       v.node.classList.toggle('offarea', offArea);
-      if (offArea) v.node.setAttribute('aria-hidden', 'true');
-      else v.node.removeAttribute('aria-hidden');
-      v.node.inert = offArea;
+      if (offArea) {
+        v.node.setAttribute('aria-hidden', 'true');
+        v.tabBefore = v.node.getAttribute('tabindex');
+        v.node.tabIndex = -1;
+      } else {
+        v.node.removeAttribute('aria-hidden');
+        if (v.tabBefore === null || v.tabBefore === undefined) v.node.removeAttribute('tabindex');
+        else v.node.setAttribute('tabindex', v.tabBefore);
+      }
     }
   }
   // The scale that fits the window's client area on the page (its title and menu bars stay at
