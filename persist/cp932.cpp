@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 namespace zen {
 namespace {
@@ -54,18 +55,41 @@ bool getutf8(std::string_view s, std::size_t& i, std::uint32_t& cp) {
   return true;
 }
 
+// The bytes written for each code point of the Basic Multilingual Plane (kNone: none), made
+// once from the decoding tables: the last byte sequence that reads as the character, unless
+// kWrittenOtherwise says otherwise. No byte sequence is 0xFFFF (0xFF begins none), so kNone
+// cannot be taken for one.
+static_assert(kRow[0xFF] == 0);
+const std::vector<std::uint16_t>& encoder() {
+  static const std::vector<std::uint16_t> table = [] {
+    std::vector<std::uint16_t> t(0x10000, kNone);
+    for (unsigned b = 0; b < 256; ++b)
+      if (kSingle[b] != kNone) t[kSingle[b]] = static_cast<std::uint16_t>(b);
+    for (unsigned lead = 0; lead < 256; ++lead) {
+      if (kRow[lead] == 0) continue;
+      for (unsigned trail = kTrailFirst; trail <= kTrailLast; ++trail) {
+        const std::uint16_t cp = kDouble[kRow[lead] - 1][trail - kTrailFirst];
+        if (cp != kNone) t[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
+      }
+    }
+    for (const Char932& c : kWrittenOtherwise) t[c.cp] = c.bytes;
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 bool tocp932(std::string_view utf8, std::string& out) {
   out.clear();
+  const std::vector<std::uint16_t>& written = encoder();
   for (std::size_t i = 0; i < utf8.size();) {
     std::uint32_t cp;
     if (!getutf8(utf8, i, cp)) return false;
-    const auto c = std::lower_bound(std::begin(kEncode), std::end(kEncode), cp,
-                                    [](const Char932& e, std::uint32_t v) { return e.cp < v; });
-    if (c != std::end(kEncode) && c->cp == cp) {
-      if (c->bytes > 0xFF) out += static_cast<char>(c->bytes >> 8);
-      out += static_cast<char>(c->bytes & 0xFF);
+    if (cp < written.size() && written[cp] != kNone) {
+      const std::uint16_t bytes = written[cp];
+      if (bytes > 0xFF) out += static_cast<char>(bytes >> 8);
+      out += static_cast<char>(bytes & 0xFF);
       continue;
     }
     if (std::none_of(std::begin(kIgnored), std::end(kIgnored),
