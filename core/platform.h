@@ -30,6 +30,8 @@ class Platform {
   virtual Answer msgbox(Title title, std::string_view text, Buttons buttons) = 0;
   // Yields to the event loop for about ms milliseconds; other events may run meanwhile.
   virtual void pause(int ms) = 0;
+  // The front end's own name for the version box ("Qt 6 版" on the desktop); empty: none.
+  virtual std::string_view edition() const { return ""; }
   // The clock, in milliseconds, for reseeding the random generator.
   virtual std::uint64_t clockMs() = 0;
   // The screen, in twips, for centring windows (the driver's is 1024 x 768 pixels).

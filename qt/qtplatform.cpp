@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QScreen>
@@ -21,7 +23,9 @@
 
 namespace zenqt {
 
-QtPlatform::QtPlatform() = default;
+QtPlatform::QtPlatform() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
 
 QtPlatform::~QtPlatform() {
   if (lingering_ && lingering_->retired()) delete lingering_.data();  // no longer among the views
@@ -321,6 +325,74 @@ void QtPlatform::scroll(zen::Window& w, zen::Control& c, int value) {
 
 void QtPlatform::closebox(zen::Window& w) {
   if (game_ && !quitting_) game_->closebox(w);
+}
+
+void QtPlatform::key(zen::Window& w, zen::Key k) {
+  if (game_ && !quitting_) game_->key(w, k);
+}
+
+void QtPlatform::menu(zen::Window& w, zen::Control* title, zen::MenuReport r) {
+  if (game_ && !quitting_) game_->menu(w, title, r);
+}
+
+WindowView* QtPlatform::viewOf(QObject* o) {
+  auto* widget = qobject_cast<QWidget*>(o);
+  QWidget* top = widget ? widget->window() : nullptr;
+  // A drop-down is a window of its own, owned by its menu bar (or by the drop-down it hangs from).
+  while (qobject_cast<QMenu*>(top)) top = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+  return qobject_cast<WindowView*>(top);
+}
+
+namespace {
+
+bool gamekey(const QKeyEvent* e, zen::Key& k) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  if (e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && mods == Qt::ShiftModifier)) {
+    k = zen::Key::Backtab;
+    return true;
+  }
+  if (mods != Qt::NoModifier) return false;
+  switch (e->key()) {
+    case Qt::Key_Tab: k = zen::Key::Tab; return true;
+    case Qt::Key_Left: k = zen::Key::Left; return true;
+    case Qt::Key_Right: k = zen::Key::Right; return true;
+    case Qt::Key_Up: k = zen::Key::Up; return true;
+    case Qt::Key_Down: k = zen::Key::Down; return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: k = zen::Key::Enter; return true;
+    case Qt::Key_Space: k = zen::Key::Space; return true;
+    case Qt::Key_Escape: k = zen::Key::Escape; return true;
+    case Qt::Key_F10: k = zen::Key::F10; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool QtPlatform::eventFilter(QObject* o, QEvent* e) {
+  const QEvent::Type t = e->type();
+  if (t != QEvent::KeyPress && t != QEvent::KeyRelease) return false;
+  WindowView* v = viewOf(o);
+  if (!v || v->retired() || quitting_ || view(v->window()) != v) return false;  // another port's
+  auto* ke = static_cast<QKeyEvent*>(e);
+  if (ke->key() == Qt::Key_Alt) {
+    if (t == QEvent::KeyPress)
+      altAlone_ = !ke->isAutoRepeat() || altAlone_;
+    else if (altAlone_ && !ke->isAutoRepeat()) {
+      altAlone_ = false;
+      v->key(zen::Key::F10);
+    }
+    return true;
+  }
+  if (t == QEvent::KeyPress) altAlone_ = false;
+  zen::Key k;
+  if (!gamekey(ke, k)) return false;
+  // A held key repeats where that moves on (the focus, a choice, the speed), not where it
+  // presses something.
+  const bool repeats = k == zen::Key::Tab || k == zen::Key::Backtab || k == zen::Key::Left || k == zen::Key::Right ||
+                       k == zen::Key::Up || k == zen::Key::Down;
+  if (t == QEvent::KeyPress && (!ke->isAutoRepeat() || repeats)) v->key(k);
+  return true;
 }
 
 void QtPlatform::moved(zen::Window& w, int left, int top) {

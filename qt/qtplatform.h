@@ -42,17 +42,30 @@ class QtPlatform : public QObject, public zen::Platform {
   void timerchanged(zen::Window& w, zen::Control& t) override;
   void sync() override;
   zen::Storage& storage() override { return *storage_; }
+  std::string_view edition() const override { return "Qt 6 版"; }
   void log(std::string_view line) override;
 
   // What the widgets report, passed to the game when it can happen.
   virtual void click(zen::Window& w, zen::Control& c);
   virtual void scroll(zen::Window& w, zen::Control& c, int value);
   virtual void closebox(zen::Window& w);
+  virtual void key(zen::Window& w, zen::Key k);
+  virtual void menu(zen::Window& w, zen::Control* title, zen::MenuReport r);
   virtual void moved(zen::Window& w, int left, int top);
   virtual void statechanged(zen::Window& w, zen::WinState state);
 
   bool quitting() const { return quitting_; }
   WindowView* view(const zen::Window& w) const;
+  // The game's window that a widget belongs to, a drop-down of its menu bar included; none for
+  // anything else (a message box).
+  static WindowView* viewOf(QObject* o);
+
+ protected:
+  // Every key that the game gives a meaning to, pressed in one of its windows, goes to the
+  // game and nowhere else; Alt pressed and let go alone is the menu bar's key, as F10.
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ public:
   QTimer* timer(const zen::Control& t) const;
 
  protected:
@@ -87,6 +100,7 @@ class QtPlatform : public QObject, public zen::Platform {
   QPointer<WindowView> lingering_;  // unloaded, but on the screen until the next window is drawn
   bool quitting_ = false;
   bool syncing_ = false;
+  bool altAlone_ = false;  // Alt is down, and no other key has come since
 };
 
 }  // namespace zenqt

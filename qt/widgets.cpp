@@ -220,53 +220,6 @@ void LineWidget::paintEvent(QPaintEvent*) {
     p.drawLine(0, bottom, right, 0);
 }
 
-namespace {
-bool plainEnter(const QKeyEvent* e) {
-  return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-         (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-}  // namespace
-
-void CommandButton::keyPressEvent(QKeyEvent* e) {
-  if (plainEnter(e)) {
-    if (!e->isAutoRepeat()) click();
-    e->accept();
-    return;
-  }
-  QPushButton::keyPressEvent(e);
-}
-
-void HScrollBar::keyPressEvent(QKeyEvent* e) {
-  if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-      (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
-    const bool towardsMinimum = (e->key() == Qt::Key_Left) != isRightToLeft();
-    triggerAction(towardsMinimum ? SliderSingleStepSub : SliderSingleStepAdd);
-    e->accept();
-    return;
-  }
-  QScrollBar::keyPressEvent(e);
-}
-
-void OptionButton::keyPressEvent(QKeyEvent* e) {
-  if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    switch (e->key()) {
-      case Qt::Key_Down:
-      case Qt::Key_Right:
-        emit stepped(1);
-        e->accept();
-        return;
-      case Qt::Key_Up:
-      case Qt::Key_Left:
-        emit stepped(-1);
-        e->accept();
-        return;
-      default:
-        break;
-    }
-  }
-  QRadioButton::keyPressEvent(e);
-}
-
 Blocker::Blocker(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 bool Blocker::event(QEvent* e) {

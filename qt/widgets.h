@@ -114,37 +114,29 @@ class LineWidget : public QWidget {
   bool falling_ = true;
 };
 
-// A command button: Enter presses the focused one, as Space does.
+// A command button. What its keys do is the game's (the port reports them), so it is no
+// dialog's default of Qt's own either.
 class CommandButton : public QPushButton {
   Q_OBJECT
  public:
   explicit CommandButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
 };
 
-// A horizontal scroll bar whose Left and Right keys go towards its left and its right end (Qt's
-// scroll bars turn the arrow keys round, for the sake of vertical ones).
+// A horizontal scroll bar; its keys are the game's, as every control's.
 class HScrollBar : public QScrollBar {
   Q_OBJECT
  public:
   explicit HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
 };
 
 // An option button whose state only the game sets: a click asks the game, which selects it
-// (and clears its neighbours); neither a click nor the focus checks it by itself. The arrow
-// keys ask for the next or the previous option of its group.
+// (and clears its neighbours); neither a click nor the focus checks it by itself.
 class OptionButton : public QRadioButton {
   Q_OBJECT
  public:
   explicit OptionButton(QWidget* parent) : QRadioButton(parent) { setAutoExclusive(false); }
- signals:
-  void stepped(int direction);  // +1 for Down and Right, -1 for Up and Left
  protected:
   void nextCheckState() override {}
-  void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Laid over a disabled window: it takes every click and key, so the window keeps its look (as

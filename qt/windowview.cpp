@@ -90,6 +90,10 @@ WindowView::WindowView(QtPlatform& port, zen::Window& w, QWidget* owner)
   }
   for (Item& it : items_)
     if (it.widget && windowed(it.c->kind)) it.widget->raise();
+  // Qt moves the focus by no rule of its own (a click, Tab): the game says where it is, and
+  // sync() puts it there.
+  for (Item& it : items_)
+    if (it.widget) it.widget->setFocusPolicy(Qt::NoFocus);
   buildMenus();
 
   blocker_ = new Blocker(this);
@@ -128,7 +132,6 @@ QWidget* WindowView::create(Control& c, QWidget* parent) {
     case Kind::Option: {
       auto* o = new OptionButton(parent);
       connect(o, &OptionButton::clicked, this, [this, cp] { click(cp); });
-      connect(o, &OptionButton::stepped, this, [this, cp](int d) { stepOption(cp, d); });
       return o;
     }
     case Kind::Frame:
@@ -182,8 +185,7 @@ void WindowView::buildMenus() {
     if (parents.contains(name)) {
       QMenu* m = owner ? owner->addMenu(QString()) : menubar_->addMenu(QString());
       m->setObjectName(name);
-      connect(m, &QMenu::aboutToShow, this, [this, c] { menuShown(c); });
-      connect(m, &QMenu::aboutToHide, this, [this] { menuHidden(); });
+      connect(m, &QMenu::aboutToHide, this, [this, c] { menuHidden(c); });
       menus.insert(name, m);
       it.menu = m;
       it.action = m->menuAction();
@@ -197,53 +199,52 @@ void WindowView::buildMenus() {
   menubar_->installEventFilter(this);
 }
 
-bool WindowView::menuVisible() const {
-  for (const Item& it : items_)
-    if (it.menu && it.menu->isVisible()) return true;
-  return false;
-}
-
-// A press on a title opens its drop-down or, when it is the one open, closes it: either way it
-// is the title's click. A press on another title while a drop-down is open only moves the open
-// menu there, as sliding the pointer does, so the bar stays open and the market paused.
-void WindowView::titlePressed(QAction* a) {
-  if (!a || !a->isEnabled() || !a->isVisible() || retired_) return;
-  auto it = std::find_if(items_.begin(), items_.end(), [a](const Item& i) { return i.menu && i.action == a; });
-  if (it == items_.end()) return;  // a bare entry: its action is triggered on the release
-  bool open = menuSession_ && menuVisible();
-  bool counts = !open || it->menu->isVisible();
-  // The drop-down that this press opens is no second click.
-  titlePress_ = true;
-  QTimer::singleShot(0, this, [this] { titlePress_ = false; });
-  if (counts) click(it->c);
-}
-
-// A drop-down shown without a press on its title: opened from the keyboard (F10 or Alt, then
-// Enter or Down) it is the title's click; one the bar moves to while open is not.
-void WindowView::menuShown(Control* title) {
-  bool fresh = !menuSession_;
-  menuSession_ = true;
-  if (fresh && !titlePress_) click(title);
-}
-
-// Moving from one drop-down to the next hides the first before the second shows: the bar is
-// closed only when, back in the event loop, none is open.
-void WindowView::menuHidden() {
-  QTimer::singleShot(0, this, [this] {
-    if (!menuVisible()) menuSession_ = false;
+// A drop-down that closed by itself (a click beside it, or a choice from it, which comes next):
+// once back in the event loop, the game is told, unless it closed the drop-down meanwhile.
+void WindowView::menuHidden(Control* title) {
+  if (applying_ || retired_) return;
+  QTimer::singleShot(0, this, [this, title] {
+    if (!retired_ && w_.openmenu == title && !menuShownFor(title)) port_.menu(w_, nullptr, zen::MenuReport::Dismiss);
   });
 }
 
-// F10 takes the keyboard to the menu bar, as it does on the desktops the game was made for;
-// Qt's menu bar does this for Alt pressed and let go alone, so F10 plays that to it.
-void WindowView::menuKeyboard() {
-  if (!menubar_ || !isActiveWindow()) return;
-  // A key event of a modifier key reports the modifiers as they are after it: Alt is held once
-  // pressed, and no longer once let go.
-  QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
-  QCoreApplication::sendEvent(this, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
-  QCoreApplication::sendEvent(this, &release);
+bool WindowView::menuShownFor(const Control* title) const {
+  QMenu* m = title ? menuOf(*title) : nullptr;
+  return m && m->isVisible();
+}
+
+Control* WindowView::titleAt(QPoint p) const {
+  QAction* a = menubar_ ? menubar_->actionAt(p) : nullptr;
+  if (!a) return nullptr;
+  for (const Item& it : items_)
+    if (it.action == a && it.c->menu.empty()) return it.c;
+  return nullptr;
+}
+
+// The menu bar reports to the game what the pointer does on it, and does nothing by itself: a
+// press on a title, the pointer moving onto another title while a drop-down is open (an open
+// drop-down passes the pointer's events over the bar on to it), a press beside the titles.
+bool WindowView::menuBarEvent(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto* me = static_cast<QMouseEvent*>(e);
+      if (me->button() != Qt::LeftButton || retired_) return true;
+      if (Control* title = titleAt(me->position().toPoint()))
+        port_.menu(w_, title, zen::MenuReport::Press);
+      else if (w_.openmenu)
+        port_.menu(w_, nullptr, zen::MenuReport::Dismiss);
+      return true;
+    }
+    case QEvent::MouseMove: {
+      if (!w_.openmenu || retired_) return false;  // the bar's own highlight under the pointer
+      Control* title = titleAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+      if (title && title != w_.openmenu) port_.menu(w_, title, zen::MenuReport::Slide);
+      return true;
+    }
+    case QEvent::MouseButtonRelease: return true;
+    default: return false;
+  }
 }
 
 bool WindowView::eventFilter(QObject* o, QEvent* e) {
@@ -255,30 +256,12 @@ bool WindowView::eventFilter(QObject* o, QEvent* e) {
     }
     return QWidget::eventFilter(o, e);
   }
-  if (o == menubar_ && e->type() == QEvent::MouseButtonPress) {
-    auto* me = static_cast<QMouseEvent*>(e);
-    if (me->button() == Qt::LeftButton) titlePressed(menubar_->actionAt(me->position().toPoint()));
-  }
+  if (o == menubar_ && menuBarEvent(e)) return true;
   return QWidget::eventFilter(o, e);
 }
 
-void WindowView::keyPressEvent(QKeyEvent* e) {
-  const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (plain && e->key() == Qt::Key_Escape && !retired_) {
-    // Escape leaves a dialog as its button for that does, where it has one.
-    for (Item& it : items_)
-      if (it.c->cancel) {
-        click(it.c);
-        e->accept();
-        return;
-      }
-  }
-  if (plain && e->key() == Qt::Key_F10 && menubar_) {
-    menuKeyboard();
-    e->accept();
-    return;
-  }
-  QWidget::keyPressEvent(e);
+void WindowView::key(zen::Key k) {
+  if (!retired_) port_.key(w_, k);
 }
 
 QWidget* WindowView::widgetOf(const Control& c) const {
@@ -305,11 +288,6 @@ void WindowView::sync() {
   applyWindow();
   for (Item& it : items_)
     if (it.c->kind != Kind::Menu) applyControl(it);
-  updateTabStops();
-  if (refocus_) restoreFocus();
-  // An active window always has the keyboard, once a control can take it (as after a load,
-  // which enables the desk under the menu just closed).
-  if (isActiveWindow()) focusFirst();
   // Shown or hidden last, so a window appears with every control already in place.
   if ((!wa_.init || w_.visible != wa_.visible) && (w_.visible || !linger_)) {
     wa_.visible = w_.visible;
@@ -328,8 +306,32 @@ void WindowView::sync() {
       case zen::WinState::Normal: showNormal(); break;
     }
   }
+  applyKeyboard();
   wa_.init = true;
   applying_ = false;
+}
+
+// The keyboard as the game has it: the focus on its control (on the window itself when none has
+// it, on the cover of a disabled window), the drop-down that is open and its entry reached.
+void WindowView::applyKeyboard() {
+  if (menubar_) {
+    QMenu* want = w_.openmenu ? menuOf(*w_.openmenu) : nullptr;
+    for (Item& it : items_)
+      if (it.menu && it.menu != want && it.menu->isVisible()) it.menu->hide();
+    QAction* title = w_.openmenu ? actionOf(*w_.openmenu) : nullptr;
+    if (isVisible() && title && (want ? !want->isVisible() : menubar_->activeAction() != title))
+      menubar_->setActiveAction(title);  // opens its drop-down, if it has one
+    else if (!title && menubar_->activeAction())
+      menubar_->setActiveAction(nullptr);
+    if (want && want->isVisible() && w_.menuitem) {
+      QAction* entry = actionOf(*w_.menuitem);
+      if (entry && want->activeAction() != entry) want->setActiveAction(entry);
+    }
+  }
+  QWidget* focus = w_.focus ? widgetOf(*w_.focus) : nullptr;
+  if (!w_.enabled) focus = blocker_;  // the keys still come, and the game refuses them
+  if (!focus || !focus->isEnabled() || !focus->isVisibleTo(this)) focus = this;
+  if (focusWidget() != focus) focus->setFocus(Qt::TabFocusReason);
 }
 
 int WindowView::menuHeight() const {
@@ -430,84 +432,11 @@ void WindowView::applyWindow() {
 
 void WindowView::setBlocked(bool blocked) {
   if (blocked) {
-    focusBeforeBlock_ = focusWidget();
     blocker_->setGeometry(rect());
     blocker_->show();
     blocker_->raise();
-    blocker_->setFocus();
   } else {
     blocker_->hide();
-    refocus_ = true;  // once the controls are in line with the data too
-  }
-}
-
-// The focus goes back where it was before the window was disabled, or to the first control
-// that takes it: the window answers the keyboard as soon as it is enabled again.
-void WindowView::restoreFocus() {
-  refocus_ = false;
-  if (focusBeforeBlock_ && focusable(focusBeforeBlock_))
-    focusBeforeBlock_->setFocus();
-  else
-    focusFirst();
-  focusBeforeBlock_ = nullptr;
-}
-
-bool WindowView::focusable(QWidget* x) const {
-  return x && x != blocker_ && x->window() == this && (x->focusPolicy() & Qt::TabFocus) &&
-         x->isVisibleTo(const_cast<WindowView*>(this)) && x->isEnabled();
-}
-
-// The first control in tab order that takes the focus, if the window has none in hand.
-void WindowView::focusFirst() {
-  if (!w_.enabled || retired_) return;
-  QWidget* f = focusWidget();
-  if (f && f != blocker_ && f->isVisibleTo(this) && f->isEnabled()) return;
-  for (QWidget* x = nextInFocusChain(); x && x != this; x = x->nextInFocusChain())
-    if (focusable(x)) {
-      x->setFocus(Qt::TabFocusReason);
-      return;
-    }
-}
-
-// One tab stop per group of option buttons (the options that share a container), as on the
-// desktops the game's players know: the selected option, or the group's first when none is
-// selected; the arrow keys move within the group. Controls that lie outside the window's client
-// area (the main window's unit panel) are out of the player's sight and take no focus.
-void WindowView::updateTabStops() {
-  QHash<QString, Item*> stop;
-  for (Item& it : items_) {
-    if (it.c->kind != Kind::Option || !it.widget) continue;
-    QString group = QString::fromStdString(it.c->container);
-    Item*& s = stop[group];
-    if (!s || (s->c->value != 1 && it.c->value == 1)) s = &it;
-  }
-  for (Item& it : items_) {
-    Kind k = it.c->kind;
-    if (!it.widget || (k != Kind::Button && k != Kind::Option && k != Kind::ListBox && k != Kind::HScroll)) continue;
-    Qt::FocusPolicy p = Qt::StrongFocus;
-    if (it.c->kind == Kind::Option && stop.value(QString::fromStdString(it.c->container)) != &it) p = Qt::ClickFocus;
-    if (it.c->container.empty() && !client_->rect().intersects(it.widget->geometry())) p = Qt::NoFocus;
-    if (it.widget->focusPolicy() != p) it.widget->setFocusPolicy(p);
-  }
-}
-
-// An arrow key on an option button chooses the next or the previous option of its group, as a
-// click on it would.
-void WindowView::stepOption(Control* c, int direction) {
-  std::vector<Item*> group;
-  for (Item& it : items_)
-    if (it.c->kind == Kind::Option && it.c->container == c->container && it.widget) group.push_back(&it);
-  auto at = std::find_if(group.begin(), group.end(), [c](Item* i) { return i->c == c; });
-  if (at == group.end()) return;
-  const int n = static_cast<int>(group.size());
-  int i = static_cast<int>(at - group.begin());
-  for (int step = 1; step < n; ++step) {
-    Item* next = group[static_cast<std::size_t>(((i + direction * step) % n + n) % n)];
-    if (next->widget->isVisibleTo(this) && next->widget->isEnabled()) {
-      next->widget->setFocus(Qt::TabFocusReason);
-      click(next->c);
-      return;
-    }
   }
 }
 
@@ -760,7 +689,7 @@ void WindowView::changeEvent(QEvent* e) {
   // keyboard stays with the window that can answer it.
   if (e->type() == QEvent::ActivationChange && isActiveWindow() && !retired_) {
     if (w_.enabled)
-      focusFirst();
+      applyKeyboard();
     else
       QTimer::singleShot(0, this, [this] {
         if (!isActiveWindow() || w_.enabled) return;

@@ -41,6 +41,8 @@ class WindowView : public QWidget {
   QWidget* widgetOf(const zen::Control& c) const;
   QAction* actionOf(const zen::Control& c) const;  // a menu entry's action (a title's menu action)
   QMenu* menuOf(const zen::Control& c) const;      // a menu title's drop-down, if it has one
+  // A key pressed in the window or in one of its drop-downs: the game decides what it does.
+  void key(zen::Key k);
 
  signals:
   // The window's contents have been drawn for the first time since it was shown.
@@ -48,7 +50,6 @@ class WindowView : public QWidget {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
@@ -105,36 +106,26 @@ class WindowView : public QWidget {
   Qt::WindowFlags flagsFor() const;
   void click(zen::Control* c);
   void scrolled(zen::Control* c, int value);
-  void stepOption(zen::Control* c, int direction);
-  void updateTabStops();
-  void focusFirst();
-  void restoreFocus();
-  bool focusable(QWidget* x) const;
   void fitList(Item& it);
   void setWindowType();
-  // The menu titles: a click on a title is the title's click, whether it opens its drop-down or
-  // closes it; the drop-downs that follow while the bar stays open are not.
-  void titlePressed(QAction* a);
-  void menuShown(zen::Control* title);
-  void menuHidden();
-  bool menuVisible() const;
-  void menuKeyboard();
+  void applyKeyboard();
+  // The menu bar reports what the pointer does there; the game decides what opens.
+  bool menuBarEvent(QEvent* e);
+  zen::Control* titleAt(QPoint p) const;
+  void menuHidden(zen::Control* title);
+  bool menuShownFor(const zen::Control* title) const;
 
   QtPlatform& port_;
   zen::Window& w_;
   QWidget* client_ = nullptr;
   QMenuBar* menubar_ = nullptr;
   Blocker* blocker_ = nullptr;
-  QPointer<QWidget> focusBeforeBlock_;
   std::vector<Item> items_;
   QHash<const zen::Control*, int> index_;
   WindowApplied wa_;
   bool retired_ = false;
   bool applying_ = false;
-  bool menuSession_ = false;  // a drop-down of the bar is open, or the bar moves between them
-  bool titlePress_ = false;   // a press on a title is being handled
   bool drawn_ = false;
-  bool refocus_ = false;
   bool linger_ = false;
   std::uint64_t shownAt_ = 0;  // when it was last shown, in the order of the shows
 };

@@ -17,15 +17,18 @@ void verinfo::build() {
   version.backcolor = kLightGrey;
   version.transparent = false;
   version.font = Font{"ＭＳ 明朝", 9.6};
-  // Credit lines in the room the box keeps for them under the version.
+  // Credit lines in the room the box keeps for them under the version; the middle one names the
+  // front end the game is played on.
+  const std::string edition(g.port.edition());
   static const struct {
     int left, top, width;
     const char* text;
   } credits[3] = {{504, 936, 3360, "円とドルの為替ディーリング・ゲーム"},
-                  {2232, 1296, 1632, "Qt 6 版"},
+                  {2232, 1296, 1632, nullptr},
                   {1152, 1584, 2712, "Zenitron 1.0.2 (MIT License)"}};
   for (int i = 0; i < 3; ++i) {
-    Control& line = label("Label1", i + 1, credits[i].left, credits[i].top, credits[i].width, 240, credits[i].text);
+    Control& line = label("Label1", i + 1, credits[i].left, credits[i].top, credits[i].width, 240,
+                          credits[i].text ? credits[i].text : edition);
     line.font = Font{"ＭＳ 明朝", 9.6};
   }
   Control& ok = button("Command1", -1, 3312, 72, 612, 336, "OK");

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -166,6 +167,8 @@ class FrontEnd : public QObject {
   void theKeyboardStartsAndLoadsAGame();
   void optionGroupsAreOneTabStop();
   void menuTitlesPauseAndResumeTheMarket();
+  void aClickBetweenTwoBoxesIsHeld();
+  void theVersionBoxNamesTheFrontEnd();
   void messageBoxesFitTheirTitles();
   void smallTextKeepsItsColours();
   void dialogsShowWholeLinesAndClosedTables();
@@ -702,11 +705,12 @@ void FrontEnd::keysPressTheButtons() {
         c.click = [&pressed, key = c.key()] { pressed.push_back(key); };
     for (Control& c : w->controls) {
       QWidget* b = v->widgetOf(c);
-      if (c.kind != Kind::Button || !b->isVisibleTo(v) || !b->isEnabled() || b->focusPolicy() == Qt::NoFocus ||
-          r.game.refusal(*w, c) != Refusal::None)
-        continue;
+      if (c.kind != Kind::Button || !r.game.canfocus(*w, c)) continue;
       pressed.clear();
-      b->setFocus();
+      // The widget has the focus that the game gives the button, and the key goes to the game.
+      r.game.setfocus(*w, &c);
+      r.port.sync();
+      QCOMPARE(v->focusWidget(), b);
       QTest::keyClick(b, entered % 2 ? Qt::Key_Enter : Qt::Key_Return);
       QCOMPARE(pressed, std::vector<std::string>{c.key()});
       ++entered;
@@ -742,13 +746,15 @@ void FrontEnd::theKeyboardStartsAndLoadsAGame() {
     r.game.show(F);
     zenqt::WindowView* v = r.view(F);
     QTRY_VERIFY(v->isActiveWindow());
-    // F10 takes the keyboard to the menu bar, as Alt does; Enter opens ファイル, whose first
-    // item Enter then chooses: 新規ゲーム.
+    // F10 opens ファイル at its first entry, as Alt alone does; Enter chooses it: 新規ゲーム.
     QTest::keyClick(v, Qt::Key_F10);
-    QVERIFY(v->menuBar()->hasFocus());
-    QCOMPARE(v->menuBar()->activeAction(), v->actionOf(F.ctl("game")));
-    QTest::keyClick(v->menuBar(), Qt::Key_Return);
     QMenu* file = v->menuOf(F.ctl("game"));
+    QTRY_VERIFY(file->isVisible());
+    QCOMPARE(file->activeAction(), v->actionOf(F.ctl("hajime")));
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
+    QTest::keyPress(v, Qt::Key_Alt);
+    QTest::keyRelease(v, Qt::Key_Alt);
     QTRY_VERIFY(file->isVisible());
     QTest::keyClick(file, Qt::Key_Return);
     // The level dialog: its options are one tab stop, and the arrow keys choose.
@@ -788,9 +794,9 @@ void FrontEnd::theKeyboardStartsAndLoadsAGame() {
   r.game.show(F);
   zenqt::WindowView* v = r.view(F);
   QTRY_VERIFY(v->isActiveWindow());
-  QVERIFY(!QApplication::focusWidget() || QApplication::focusWidget()->window() != v);  // nothing to take it yet
+  QVERIFY(!F.focus);  // nothing to take it yet: the window itself has the keyboard
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v));
   QTest::keyClick(v, Qt::Key_F10);
-  QTest::keyClick(v->menuBar(), Qt::Key_Down);
   QMenu* file = v->menuOf(F.ctl("game"));
   QTRY_VERIFY(file->isVisible());
   QTest::keyClick(file, Qt::Key_Down);
@@ -913,7 +919,6 @@ void FrontEnd::menuTitlesPauseAndResumeTheMarket() {
   v->activateWindow();
   QTRY_VERIFY(v->isActiveWindow());
   QTest::keyClick(v, Qt::Key_F10);
-  QTest::keyClick(v->menuBar(), Qt::Key_Down);
   QTRY_VERIFY(open(file));
   QVERIFY(!running());
   QTest::keyClick(file->menu(), Qt::Key_Right);
@@ -922,6 +927,54 @@ void FrontEnd::menuTitlesPauseAndResumeTheMarket() {
   QTest::keyClick(options->menu(), Qt::Key_Escape);
   QTRY_VERIFY(closed());
   QVERIFY(!running());
+}
+
+void FrontEnd::aClickBetweenTwoBoxesIsHeld() {
+  // Borrowing asks, then confirms. A click on 情報を買う that the player makes as the first box
+  // is answered reaches the main window's button after the answer and before anything else:
+  // the game holds it, as the second box would, and the shop does not open under that box.
+  Run r;
+  startMarket(r);
+  Form1& F = r.game.Form1;
+  r.game.s.yenheld = 100000000000;
+  F.kariire->enabled = F.buyinfo->enabled = true;
+  r.port.sync();
+  QWidget* shop = r.widget(F, "buyinfo");
+  int boxes = 0;
+  bool heldUnder = false;
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    ++boxes;
+    heldUnder = heldUnder || r.game.boxup();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    if (boxes == 1) {
+      const QPoint at = shop->rect().center();
+      QCoreApplication::postEvent(shop, new QMouseEvent(QEvent::MouseButtonPress, at, shop->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+      QCoreApplication::postEvent(shop, new QMouseEvent(QEvent::MouseButtonRelease, at, shop->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    }
+  });
+  poll.start(10);
+  QTest::mouseClick(r.widget(F, "kariire"), Qt::LeftButton);
+  poll.stop();
+  QCOMPARE(boxes, 2);
+  QVERIFY(!r.game.jouhoya.loaded);
+  QVERIFY(heldUnder);
+  QCOMPARE(r.game.s.loan, 12000000000.0);
+  QVERIFY(F.enabled);
+  // Once the boxes are answered, the same click goes through.
+  QTest::mouseClick(shop, Qt::LeftButton);
+  QVERIFY(r.game.jouhoya.visible);
+}
+
+void FrontEnd::theVersionBoxNamesTheFrontEnd() {
+  Run r;
+  r.game.show(r.game.Form1);
+  r.game.Form1.ver_Click();
+  QCOMPARE(r.as<QLabel>(r.game.verinfo, "Label1", 2)->text(), QString("Qt 6 版"));
 }
 
 void FrontEnd::messageBoxesFitTheirTitles() {

@@ -1,6 +1,7 @@
 // The replay's checker: after every action, each shown window's widgets compared with the game's
 // data, and a refused action checked against what its widget shows.
 #include <QAction>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -85,6 +86,22 @@ void ReplayFront::verify() {
     if (blocked(v) == w->enabled)
       fault(w->name + std::string(w->enabled ? ": the game's window is enabled but its widgets are covered"
                                              : ": the game's window is disabled but its widgets take clicks"));
+    // The keyboard: the focus where the game has it (on the window itself when on no control),
+    // and the drop-down open that the game has open.
+    if (w->enabled && !game_.boxup()) {
+      QWidget* want = w->focus ? v->widgetOf(*w->focus) : v;
+      QWidget* has = v->focusWidget();
+      if (has != want)
+        fault(w->name + ": the focus is on " + (has ? has->objectName().toStdString() : std::string("nothing")) +
+              ", the game's on " + (w->focus ? w->focus->key() : std::string("the window")));
+    }
+    for (Control& c : w->controls) {
+      QMenu* m = c.kind == Kind::Menu ? v->menuOf(c) : nullptr;
+      if (m && m->isVisible() != (w->openmenu == &c))
+        fault(nameof(*w, &c) + (m->isVisible() ? ": its drop-down is open, the game's closed" : ": its drop-down is closed, the game's open"));
+      if (m && m->isVisible() && w->menuitem && m->activeAction() != v->actionOf(*w->menuitem))
+        fault(nameof(*w, &c) + ": its drop-down highlights another entry than the game's " + w->menuitem->key());
+    }
     for (Control& c : w->controls) {
       const std::string name = nameof(*w, &c);
       auto differs = [&](const char* what, const QString& shown, const std::string& data) {

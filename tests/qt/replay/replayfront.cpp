@@ -147,10 +147,8 @@ bool ReplayFront::perform(Window& w, Control& c) {
       return false;
     }
     if (c.menu.empty()) {
-      // A title, or an entry of the bar itself. Pressed while its own drop-down is open, a
-      // title closes it; any other drop-down is closed first.
-      QMenu* own = v->menuOf(c);
-      if (!own || !own->isVisible()) closepopups();
+      // A title, or an entry of the bar itself: pressed on the bar, whatever drop-down is
+      // open (an open one passes the press on to the bar).
       const QRect r = bar->actionGeometry(a);
       if (r.isEmpty() || !a->isVisible()) {
         fault(name + ": the game takes a click but its title is not on the menu bar");
@@ -210,6 +208,8 @@ bool ReplayFront::perform(Window& w, Control& c) {
 // it. Passing on nothing, or another control's action, is a fault.
 bool ReplayFront::took(std::size_t mark, const Window& w, const Control* c, const std::string& name, Refusal& answer) {
   port_.rethrow();
+  // A drop-down that a click beside it closed on the way is not the action.
+  while (mark < port_.passed.size() && port_.passed[mark].dismiss) ++mark;
   if (port_.passed.size() <= mark) {
     fault(name + ": the widget did not pass the action on to the game");
     return false;
@@ -288,6 +288,115 @@ Refusal ReplayFront::closebox(Window& w) {
     v->close();
     if (!took(mark, w, nullptr, name, r)) r = game_.closebox(w);
   }
+  settle();
+  verify();
+  return r;
+}
+
+namespace {
+
+// A key as the keyboard sends it.
+std::pair<Qt::Key, Qt::KeyboardModifiers> qtkey(zen::Key k) {
+  switch (k) {
+    case zen::Key::Tab: return {Qt::Key_Tab, Qt::NoModifier};
+    case zen::Key::Backtab: return {Qt::Key_Backtab, Qt::ShiftModifier};
+    case zen::Key::Left: return {Qt::Key_Left, Qt::NoModifier};
+    case zen::Key::Right: return {Qt::Key_Right, Qt::NoModifier};
+    case zen::Key::Up: return {Qt::Key_Up, Qt::NoModifier};
+    case zen::Key::Down: return {Qt::Key_Down, Qt::NoModifier};
+    case zen::Key::Enter: return {Qt::Key_Return, Qt::NoModifier};
+    case zen::Key::Space: return {Qt::Key_Space, Qt::NoModifier};
+    case zen::Key::Escape: return {Qt::Key_Escape, Qt::NoModifier};
+    case zen::Key::F10: return {Qt::Key_F10, Qt::NoModifier};
+  }
+  return {Qt::Key_Escape, Qt::NoModifier};
+}
+
+}  // namespace
+
+// The key goes where the window has the keyboard: to its open drop-down, else to its widget
+// that has the focus, else to the window itself.
+bool ReplayFront::press(Window& w, zen::Key k) {
+  WindowView* v = port_.view(w);
+  if (!v || !v->isVisible() || v->retired()) {
+    fault(w.name + ": the game takes a key but its window is not on the screen");
+    return false;
+  }
+  QWidget* to = QApplication::activePopupWidget();
+  if (to && QtPlatform::viewOf(to) != v) to = nullptr;
+  if (!to) to = v->focusWidget() ? v->focusWidget() : v;
+  const auto [key, mods] = qtkey(k);
+  QTest::keyClick(to, key, mods);
+  return true;
+}
+
+Refusal ReplayFront::key(Window& w, zen::Key k) {
+  settle();
+  if (Refusal r = game_.keyrefusal(w); r != Refusal::None) {
+    if (verifying && r == Refusal::WindowDisabled && !game_.boxup())
+      if (WindowView* v = port_.view(w); v && v->isVisible() && !blocked(v))
+        fault(w.name + ": the game's window is disabled but its widgets take keys");
+    return r;
+  }
+  const std::size_t mark = port_.passed.size();
+  Refusal r = Refusal::None;
+  if (!press(w, k) || !took(mark, w, nullptr, w.name, r)) r = game_.key(w, k);
+  settle();
+  verify();
+  return r;
+}
+
+Refusal ReplayFront::menu(Window& w, Control* title, zen::MenuReport report) {
+  settle();
+  const std::string name = nameof(w, title);
+  Refusal refused = title ? game_.refusal(w, *title) : game_.keyrefusal(w);
+  if (refused != Refusal::None) {
+    if (title) checkrefusal(w, *title, refused);
+    return refused;
+  }
+  const std::size_t mark = port_.passed.size();
+  Refusal r = Refusal::None;
+  bool passes = true, performed = false;
+  switch (report) {
+    case zen::MenuReport::Press: performed = perform(w, *title); break;
+    case zen::MenuReport::Slide: {
+      // The pointer onto the title, through the window as the window system delivers it, so
+      // that the open drop-down sees it first. With none open, or onto the open one, nothing
+      // happens and nothing is passed on.
+      passes = w.openmenu && w.openmenu != title;
+      WindowView* v = port_.view(w);
+      QMenuBar* bar = v ? v->menuBar() : nullptr;
+      QAction* a = v ? v->actionOf(*title) : nullptr;
+      if (!passes) break;
+      if (!bar || !a || bar->actionGeometry(a).isEmpty()) {
+        fault(name + ": the game takes a slide but its title is not on the menu bar");
+        break;
+      }
+      QTest::mouseMove(v->windowHandle(), bar->mapTo(v, bar->actionGeometry(a).center()));
+      performed = true;
+      break;
+    }
+    case zen::MenuReport::Keyboard: {
+      // F10 opens the bar at its first title, Right moves along it to this one.
+      performed = w.openmenu || press(w, zen::Key::F10);
+      for (std::size_t i = 0; performed && w.openmenu != title && i < w.controls.size(); ++i) {
+        settle();
+        performed = press(w, zen::Key::Right);
+      }
+      if (performed && w.openmenu != title) fault(name + ": the keyboard does not reach the title");
+      passes = performed && port_.passed.size() > mark;
+      break;
+    }
+    case zen::MenuReport::Dismiss:
+      // Escape closes an open drop-down; with none open nothing happens.
+      passes = w.openmenu != nullptr;
+      if (passes) performed = press(w, zen::Key::Escape);
+      break;
+  }
+  if (!passes)
+    r = game_.menu(w, title, report);
+  else if (!performed || !took(mark, w, report == zen::MenuReport::Press || report == zen::MenuReport::Slide ? title : nullptr, name, r))
+    r = game_.menu(w, title, report);
   settle();
   verify();
   return r;

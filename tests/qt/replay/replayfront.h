@@ -27,6 +27,8 @@ class ReplayFront : public zen::sim::Front {
   zen::Refusal scroll(zen::Window& w, zen::Control& c, int value) override;
   zen::Refusal closebox(zen::Window& w) override;
   zen::Refusal fire(zen::Window& w, zen::Control& t) override;
+  zen::Refusal key(zen::Window& w, zen::Key k) override;
+  zen::Refusal menu(zen::Window& w, zen::Control* title, zen::MenuReport r) override;
   void statechanged(zen::Window& w, zen::WinState state) override;
 
   ReplayPort& port() { return port_; }
@@ -46,6 +48,7 @@ class ReplayFront : public zen::sim::Front {
   void closepopups();
   bool clickable(QWidget* target, QPoint at, const std::string& name);
   bool perform(zen::Window& w, zen::Control& c);
+  bool press(zen::Window& w, zen::Key k);  // a real key press where the window has the keyboard
   bool took(std::size_t mark, const zen::Window& w, const zen::Control* c, const std::string& name, zen::Refusal& answer);
   void checkrefusal(zen::Window& w, zen::Control& c, zen::Refusal r);
 

@@ -10,7 +10,7 @@ using zen::Refusal;
 using zen::Window;
 
 template <class F>
-void ReplayPort::pass(const Window& w, const Control* c, F&& f) {
+void ReplayPort::pass(const Window& w, const Control* c, F&& f, bool dismiss) {
   if (!game() || quitting()) return;
   Refusal r = Refusal::None;
   try {
@@ -19,7 +19,7 @@ void ReplayPort::pass(const Window& w, const Control* c, F&& f) {
     // Not through Qt's event delivery: it is raised again once the widget's event is over.
     if (!pending_) pending_ = std::current_exception();
   }
-  passed.push_back({&w, c, r});
+  passed.push_back({&w, c, r, dismiss});
 }
 
 void ReplayPort::click(Window& w, Control& c) {
@@ -32,6 +32,14 @@ void ReplayPort::scroll(Window& w, Control& c, int value) {
 
 void ReplayPort::closebox(Window& w) {
   pass(w, nullptr, [&] { return game()->closebox(w); });
+}
+
+void ReplayPort::key(Window& w, zen::Key k) {
+  pass(w, nullptr, [&] { return game()->key(w, k); });
+}
+
+void ReplayPort::menu(Window& w, Control* title, zen::MenuReport r) {
+  pass(w, title, [&] { return game()->menu(w, title, r); }, r == zen::MenuReport::Dismiss);
 }
 
 void ReplayPort::statechanged(Window& w, zen::WinState state) {

@@ -17,6 +17,8 @@ class ReplayPort : public QtPlatform {
   void click(zen::Window& w, zen::Control& c) override;
   void scroll(zen::Window& w, zen::Control& c, int value) override;
   void closebox(zen::Window& w) override;
+  void key(zen::Window& w, zen::Key k) override;
+  void menu(zen::Window& w, zen::Control* title, zen::MenuReport r) override;
   void statechanged(zen::Window& w, zen::WinState state) override;
   // A script has no command that moves a window: where a window manager places one is not a
   // move of the player's, and must not reach the game's geometry. Likewise a window's state
@@ -28,8 +30,11 @@ class ReplayPort : public QtPlatform {
   // What the widgets have passed on, in order.
   struct Passed {
     const zen::Window* window;
-    const zen::Control* control;  // null for a close or a window state
+    const zen::Control* control;  // null for a close, a window state, a key or a drop-down closed
     zen::Refusal answer;
+    // A drop-down that closed by itself (a click beside it) on the way to the action: it is
+    // passed on, but it is not the action.
+    bool dismiss = false;
   };
   std::vector<Passed> passed;
   // A fault of the script (an answer that the box does not offer) raised while the game ran
@@ -38,7 +43,7 @@ class ReplayPort : public QtPlatform {
 
  private:
   template <class F>
-  void pass(const zen::Window& w, const zen::Control* c, F&& f);
+  void pass(const zen::Window& w, const zen::Control* c, F&& f, bool dismiss = false);
   std::exception_ptr pending_;
 };
 
