@@ -9,6 +9,7 @@
 
 #include "core/constants.h"
 #include "core/numbers.h"
+#include "desk/forward.h"
 #include "persist/cp932.h"
 
 namespace zen {
@@ -62,7 +63,9 @@ const char* fault(int line, double v) {
   if (!std::isfinite(v)) return "not a finite number";
   switch (line) {
     case 1:
-      if (std::fabs(v) > kMoneyMax) return "total at the year's start out of range";
+      // The level's money in the first year, then what a year end left; a total at or below 0
+      // would make every year's required profit nothing, and no game that goes on has one.
+      if (v <= 0 || v > kMoneyMax) return "total at the year's start not above 0 or out of range";
       break;
     case 2:
       if (!whole(v) || v < 0 || v > 4) return "level outside 0..4";
@@ -101,6 +104,52 @@ const char* fault(int line, double v) {
       break;
   }
   return nullptr;
+}
+
+// A rate as the game holds it: Int(x × 100) / 100 gives whole sen divided by 100, the double
+// nearest to the two-decimal value.
+double cents(double v) { return std::nearbyint(v * 100) / 100; }
+
+// The money of a level, 0 (レベル１) to 4 (レベル５): 5000億円 down to 1000億円.
+double levelmoney(int level) { return (5 - level) * 100000000000.0; }
+
+// What is wrong with the pair of rates, or nothing. Every tick sets TTB to TTS − 2, cut to two
+// decimals (Int(x × 100) / 100, so TTS 81.96 gives 79.95); a hand-made file may have done the
+// subtraction exactly (79.96). A new game starts with 100.05 and 96.05 until its first tick.
+// Between two ticks only news move TTS, by whole yen, and leave TTB as it was: such a pair is
+// taken with TTB set as the next tick would set it from that TTS, which is how the game holds
+// the pair once its market runs. Any other TTB (above TTS by more than news could make it, or
+// far below it) is no rate of this game.
+const char* spread(double tts, double& ttb) {
+  auto follows = [&](double from) {
+    return ttb == Int((from - 2) * 100) / 100 || ttb == cents(from - 2);
+  };
+  if (follows(tts) || (tts == 100.05 && ttb == 96.05)) return nullptr;
+  // The most a few news can move TTS between two ticks, while a menu holds the market still.
+  constexpr int kNewsReach = 30;
+  for (int k = -kNewsReach; k <= kNewsReach; ++k) {
+    const double before = cents(tts - k);
+    if (before >= kRateMin && follows(before)) {
+      ttb = Int((tts - 2) * 100) / 100;
+      return ttb >= kRateMin ? nullptr : "TTB not TTS - 2";
+    }
+  }
+  return "TTB not TTS - 2";
+}
+
+// What keeps an entry from being a contract line as the game writes it, or nothing: the due
+// year (1..11, since a contract booked in the tenth year is due in the eleventh) and month,
+// "に$１０億を", the rate in the game's number form with at most two decimals in the rates'
+// range, and the end of a buy or of a sell. Anything else would settle as no contract does
+// (a line without its date or rate is dropped with a deposit the player never paid back).
+const char* notacontract(const std::string& line) {
+  const Contract c = contractof(line);
+  if (!c.due || c.due->year < 1 || c.due->year > 11) return "contract without a due date of years 1..11";
+  if (!c.rate || *c.rate < kRateMin || *c.rate > kRateMax || cents(*c.rate) != *c.rate)
+    return "contract rate not in 1..1000 with two decimals";
+  for (bool buy : {true, false})
+    if (line == contractline(c.due->year, c.due->month, *c.rate, buy)) return nullptr;
+  return "not a contract line of the game";
 }
 
 // The numbers of lines 1 to 13 in file order; index 2, line 3, is the reserved text.
@@ -188,9 +237,19 @@ Decoded decode(std::string_view bytes) {
     }
     double x;
     if (!readnum(std::string(text), x)) return failure(line, "not a number");
+    // Taken as the writer will write it again: digits past the fifteenth that a hand-edited file
+    // may carry would otherwise pass the checks here and fail them once saved. The rates are
+    // taken in whole sen below instead.
+    if (line != 6 && line != 7 && std::isfinite(x) && !readnum(filenum(x), x)) return failure(line, "not a number");
     if (const char* why = fault(line, x)) return failure(line, why);
     v[static_cast<std::size_t>(line - 1)] = x;
   }
+  // The rates as the game holds them, whole sen: what is within a hair of two decimals is
+  // that value exactly.
+  v[5] = cents(v[5]);
+  v[6] = cents(v[6]);
+  if (v[3] != levelmoney(static_cast<int>(v[1]))) return failure(4, "principal not the level's money");
+  if (const char* why = spread(v[5], v[6])) return failure(7, why);
   d.yearbase = v[0];
   d.level = static_cast<int>(v[1]);
   d.principal = v[3];
@@ -212,6 +271,7 @@ Decoded decode(std::string_view bytes) {
     std::string entry;
     if (!fromcp932(readtext(lines[kFixedLines + i]), entry))
       return failure(kFixedLines + static_cast<int>(i) + 1, "not CP932 text");
+    if (const char* why = notacontract(entry)) return failure(kFixedLines + static_cast<int>(i) + 1, why);
     d.contracts.push_back(std::move(entry));
   }
   // Lines after the last contract are not part of the game; they are ignored, as a reader

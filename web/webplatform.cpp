@@ -201,8 +201,11 @@ zen::StoredBytes WebStorage::read() {
   int n = zen_js_store_size();
   if (n == -1) return r;  // none saved yet
   if (n < 0) {
+    // -3: a stored value with a character above U+00FF, which no save of the page's wrote (it
+    // keeps one byte a character) and which cut to bytes would be another file.
     r.status = zen::StoredBytes::Status::Failed;
-    r.error.what = "the browser's storage cannot be read";
+    r.error.what = n == -3 ? "the browser's stored save is not one byte a character"
+                           : "the browser's storage cannot be read";
     return r;
   }
   r.bytes.resize(static_cast<std::size_t>(n));

@@ -71,6 +71,7 @@ TEST(SaveFile, ContractsAndSignsInTheFileForm) {
   d.level = 2;
   d.year = 4;
   d.ttsrate = 101.57;
+  d.ttbrate = 99.57;
   d.yenheld = .5;
   d.dollarheld = -1500000;
   d.chartx = 5640;
@@ -80,7 +81,7 @@ TEST(SaveFile, ContractsAndSignsInTheFileForm) {
   std::optional<std::string> bytes = encode(d);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->substr(0, bytes->find(kBuyLine932)),
-            " 300000000000 \r\n 2 \r\n\r\n 300000000000 \r\n 4 \r\n 101.57 \r\n 96.05 \r\n .5 \r\n"
+            " 300000000000 \r\n 2 \r\n\r\n 300000000000 \r\n 4 \r\n 101.57 \r\n 99.57 \r\n .5 \r\n"
             "-1500000 \r\n 5640 \r\n-37.4 \r\n 10000000000 \r\n 3 \r\n");
   EXPECT_EQ(std::count(bytes->begin(), bytes->end(), '\n'), 16);
   EXPECT_NE(bytes->find(kBuyLine932 + "\r\n"), std::string::npos);
@@ -113,7 +114,7 @@ TEST(SaveFile, OddValuesComeBack) {
   };
   for (double v : amounts) {
     roundtrip(newgame(500000000000), v, &SaveData::yenheld);
-    roundtrip(newgame(500000000000), v, &SaveData::yearbase);
+    if (v > 0) roundtrip(newgame(500000000000), v, &SaveData::yearbase);  // a year starts above 0
   }
   for (double v : heights) roundtrip(newgame(500000000000), v, &SaveData::ttsy);
   // More than fifteen digits come back rounded to fifteen.
@@ -139,13 +140,13 @@ TEST(SaveFile, ReservedLineKeptByteForByte) {
 
 TEST(SaveFile, TextsTheReaderWouldAlterGoOutQuoted) {
   for (const std::string t : {" x", "\"x\"", "\"\"", "  \" ", "\"", "a\"b", "x\r"}) {
-    SaveData d = newgame(100000000000);
+    SaveData d = newgame(500000000000);
     d.reserved3 = t;
-    d.contracts = {t};
+    d.contracts = {kBuyLine};
     Decoded back = decode(*encode(d));
     ASSERT_TRUE(back.data) << t;
     EXPECT_EQ(back.data->reserved3, t);
-    EXPECT_EQ(back.data->contracts, std::vector<std::string>{t});
+    EXPECT_EQ(back.data->contracts, std::vector<std::string>{kBuyLine});
   }
 }
 
@@ -255,6 +256,117 @@ TEST(SaveFile, DamagedFilesAreRefused) {
   Decoded over = decode(big);
   EXPECT_FALSE(over.data);
   EXPECT_EQ(over.line, 0);
+}
+
+// Whatever loads saves as it loaded: values that pass the checks only with the digits past the
+// fifteenth, which the writer drops, are taken as the writer will write them, and rates as the
+// game holds them, in whole sen.
+TEST(SaveFile, ReaderAndWriterAgreeOnEveryValue) {
+  struct {
+    int line;
+    const char* text;
+    double want;  // the value loaded
+  } cases[] = {
+      {7, " 99.56999999000002 ", 99.57},  // a hair off two decimals: the rate as the game holds it
+      {6, " 101.57000000999999 ", 101.57},
+      {6, " 101.5700000049 ", 101.57},
+      {11, "-37.40000009000002 ", -37.40000009},  // 15 digits kept, the rest dropped
+      {8, " 1234567890.1234567 ", 1234567890.12346},
+      {1, " 300000000000.00004 ", 300000000000},
+      {11, "-4.547473508864641E-13 ", -4.54747350886464e-13},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = soundlines();
+    lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+    Decoded d = decode(join(lines));
+    ASSERT_TRUE(d.data) << c.text << ": " << d.error;
+    const SaveData& g = *d.data;
+    const double got[] = {g.yearbase, 0, 0, 0, 0, g.ttsrate, g.ttbrate, g.yenheld, 0, 0, g.ttsy};
+    EXPECT_EQ(got[c.line - 1], c.want) << c.text;
+    std::optional<std::string> saved = encode(g);
+    ASSERT_TRUE(saved) << c.text;
+    Decoded again = decode(*saved);
+    ASSERT_TRUE(again.data) << c.text << ": " << again.error;
+    EXPECT_EQ(*again.data, g) << c.text;
+    EXPECT_EQ(encode(*again.data), saved) << c.text;
+  }
+}
+
+// Only what play gives: the pair of rates as the tick leaves it, the level's own principal, a
+// year that starts above nothing, and contract lines as the booking writes them.
+TEST(SaveFile, OnlyTheGamesOwnValuesLoad) {
+  struct {
+    const char* what;
+    std::vector<std::pair<int, std::string>> lines;  // replaced lines
+    int fault;                                       // 0: loads
+    double ttb = 0;                                  // the TTB loaded, when it loads
+  } cases[] = {
+      {"TTB = TTS - 2", {{6, " 101.57 "}, {7, " 99.57 "}}, 0, 99.57},
+      {"TTB cut down by the tick", {{6, " 81.96 "}, {7, " 79.95 "}}, 0, 79.95},
+      {"TTB subtracted by hand", {{6, " 81.96 "}, {7, " 79.96 "}}, 0, 79.96},
+      {"a new game before its first tick", {{6, " 100.05 "}, {7, " 96.05 "}}, 0, 96.05},
+      {"news moved TTS down since the tick", {{6, " 97.57 "}, {7, " 99.57 "}}, 0, 95.57},
+      {"news moved TTS up since the tick", {{6, " 111.57 "}, {7, " 99.57 "}}, 0, 109.57},
+      {"TTB above TTS beyond any news", {{6, " 60.5 "}, {7, " 99.57 "}}, 7},
+      {"TTB 50 yen below TTS", {{6, " 101.57 "}, {7, " 51.57 "}}, 7},
+      {"TTB off by sen", {{6, " 101.57 "}, {7, " 99.5 "}}, 7},
+      {"TTB equal to TTS", {{6, " 101.57 "}, {7, " 101.57 "}}, 0, 99.57},  // two yen of news
+      {"level 0 with レベル５'s principal", {{2, " 0 "}, {4, " 100000000000 "}}, 4},
+      {"レベル５ with its principal", {{2, " 4 "}, {4, " 100000000000 "}}, 0, 99.57},
+      {"a year started with nothing", {{1, " 0 "}}, 1},
+      {"a year started in debt", {{1, "-5000000000 "}}, 1},
+      {"a year started with .5 yen", {{1, " .5 "}}, 0, 99.57},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = soundlines();
+    for (const auto& [line, text] : c.lines) lines[static_cast<std::size_t>(line - 1)] = text;
+    Decoded d = decode(join(lines));
+    if (c.fault) {
+      EXPECT_FALSE(d.data) << c.what;
+      EXPECT_EQ(d.line, c.fault) << c.what << ": " << d.error;
+    } else {
+      ASSERT_TRUE(d.data) << c.what << ": " << d.error;
+      EXPECT_EQ(d.data->ttbrate, c.ttb) << c.what;
+    }
+  }
+}
+
+TEST(SaveFile, OnlyTheGamesOwnContractLinesLoad) {
+  const std::string good[] = {
+      kBuyLine, kSellLine, "11年12月に$１０億を72円/$のレートで売ります。", "1年1月に$１０億を1000円/$のレートで買います。",
+      "10年6月に$１０億を1.01円/$のレートで買います。"};
+  const std::string bad[] = {
+      "x", "", "2年7月に$１０億を0円/$のレートで買います。", "2年7月に$１０億を1E+308円/$のレートで買います。",
+      "2年7月に$１０億を72.035円/$のレートで買います。", "2年7月に$１０億を1000.01円/$のレートで買います。",
+      "2年7月に$１０億を072.03円/$のレートで買います。", "2年7月に$１０億を72.10円/$のレートで買います。",
+      "2年7月に$１０億を-72.03円/$のレートで売ります。", "2年7月に$１０億を 72.03円/$のレートで買います。",
+      "0年7月に$１０億を72.03円/$のレートで買います。", "12年7月に$１０億を72.03円/$のレートで買います。",
+      "2年13月に$１０億を72.03円/$のレートで買います。", "2年0月に$１０億を72.03円/$のレートで買います。",
+      "02年7月に$１０億を72.03円/$のレートで買います。", "２年7月に$１０億を72.03円/$のレートで買います。",
+      "2年7月に$１０億を72.03円/$のレートで買います", "2年7月に$１０億を72.03円/$のレートで売買います。",
+      "2年7月に$１億を72.03円/$のレートで買います。", "2年7月に$１０億を72.03円/$のレートで買います。x",
+      "2年7月に$１０億を72.03円/$のレートで買います。2年7月に$１０億を72.03円/$のレートで買います。",
+      "先物の予約"};
+  auto load = [](const std::string& entry) {
+    SaveData d = newgame(500000000000);
+    d.contracts = {entry};
+    return decode(*encode(d));
+  };
+  for (const std::string& l : good) {
+    Decoded d = load(l);
+    ASSERT_TRUE(d.data) << l << ": " << d.error;
+    EXPECT_EQ(d.data->contracts, std::vector<std::string>{l});
+  }
+  for (const std::string& l : bad) {
+    Decoded d = load(l);
+    EXPECT_FALSE(d.data) << l;
+    EXPECT_EQ(d.line, 14) << l;
+  }
+  // Quoted or indented as an editor may leave it, a line of the game's still loads, as itself.
+  Decoded quoted = decode(join(soundlines()).replace(join(soundlines()).find(kBuyLine932), kBuyLine932.size(),
+                                                       "  \"" + kBuyLine932 + "\""));
+  ASSERT_TRUE(quoted.data) << quoted.error;
+  EXPECT_EQ(quoted.data->contracts.front(), kBuyLine);
 }
 
 TEST(SaveFile, WhatLoadsCanBeSavedAtTheSizeLimit) {

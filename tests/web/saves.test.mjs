@@ -129,3 +129,30 @@ test('a save file from disk: the driver\'s loads, a damaged one is refused and n
   }
   assert.deepEqual(b.errors, []);
 });
+
+test('a stored save that is not one byte a character is refused, not cut to bytes', async () => {
+  const native = driver(GAME);
+  const good = String.fromCharCode(...native.save);
+  // One space of the save as U+0120: cut to its low byte, the value would be the save itself.
+  const bad = good.replace(' ', '\u0120');
+  const b = await startBrowser();
+  const { page } = b;
+  const store = (value) => page.evaluate((v) => localStorage.setItem('zenitron2/ztron102.dat', v), value);
+  try {
+    await open(page, b.url, '?test');
+    await store(bad);
+    await open(page, b.url, '?test');
+    const seen = await play(page, CONTINUE);
+    assert.deepEqual(seen.map(({ title, text }) => ({ title, text })),
+      [{ title: 'ゼニトロン２ エラー', text: 'エラーが発生しました。' }]);
+    assert.equal(await ctl(page, 'Form1.dataload').isEnabled(), true);
+
+    await store(good);
+    await open(page, b.url, '?test');
+    assert.deepEqual(await play(page, CONTINUE), []);
+    assert.equal(await ctl(page, 'Form1.dataload').isEnabled(), false);
+  } finally {
+    await b.close();
+  }
+  assert.deepEqual(b.errors, []);
+});

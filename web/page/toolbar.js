@@ -71,7 +71,9 @@ export function loadable(can) {
 export const storagePort = {
   zenStoreSize() {
     const s = storedSave();
-    return s === undefined ? -2 : s === null ? -1 : s.length;
+    // A value of characters above U+00FF is no save of this page's, which keeps one byte a
+    // character: refused rather than cut to bytes.
+    return s === undefined ? -2 : s === null ? -1 : /[^\x00-\xff]/.test(s) ? -3 : s.length;
   },
   zenStoreCopy(to) {
     stored();
