@@ -47,8 +47,8 @@ setInterval(() => {
 }, 1000);
 </script>`;
 
-const b = await startBrowser();
-try {
+// Navigation to the main window shown, the title screen's wait left out: the median of 7 loads.
+async function shownMedian(b) {
   const shown = [];
   for (let i = 0; i < 7; i++) {
     const page = await b.context.newPage();
@@ -59,6 +59,38 @@ try {
     await page.close();
   }
   shown.sort((x, y) => x - y);
+  return shown[3];
+}
+
+// The bytes a load takes from the server, as sent (the server's brotli copies, its answers of
+// "not modified"), until the main window is shown and the service worker has its copy: the
+// first visit of a fresh browser, then the next one.
+async function transfer() {
+  const b = await startBrowser();
+  try {
+    let bytes = 0;
+    b.server.on('request', (req, res) => res.on('finish', () => { bytes += Number(res.getHeader('content-length') || 0) + 300; }));
+    const load = async () => {
+      bytes = 0;
+      await b.page.goto(b.url);
+      await b.page.waitForFunction(() => window.zenitron && window.zenitron.startup().mainShown !== null, null, { timeout: 15000 });
+      await b.page.evaluate(() => navigator.serviceWorker.ready);
+      await b.page.waitForTimeout(1500);
+      return bytes;
+    };
+    const first = await load();
+    return { first, next: await load() };
+  } finally {
+    await b.close();
+  }
+}
+
+const wire = await transfer();
+const phone = await startBrowser({ width: 390, height: 844, dpr: 3, mobile: true });
+const phoneShown = await shownMedian(phone).finally(() => phone.close());
+const b = await startBrowser();
+try {
+  const shownDesk = await shownMedian(b);
 
   // The game and the bare page measured at the same time, in pages of their own, so both see
   // the same machine; the blank page alone, since it does nothing.
@@ -80,7 +112,10 @@ try {
   console.log('|---|---|---|');
   console.log(`| page code (wasm + JavaScript + CSS + HTML), gzip -9 | ${kb(codeGz)} | ≤ 400 KB |`);
   console.log(`| subset fonts (${fonts.length} WOFF2 files) | ${kb(fontBytes)} | ≤ 600 KB |`);
-  console.log(`| navigation to the main window shown, title wait left out (median of 7) | ${shown[3].toFixed(0)} ms | ≤ 500 ms |`);
+  console.log(`| transfer of a first visit, compressed on the wire (every request, its headers counted as 300 bytes) | ${kb(wire.first)} | |`);
+  console.log(`| transfer of the next visit (revalidated: nothing changed) | ${kb(wire.next)} | |`);
+  console.log(`| navigation to the main window shown, title wait left out (median of 7) | ${shownDesk.toFixed(0)} ms | ≤ 500 ms |`);
+  console.log(`| the same on a phone's emulation (390 × 844, 3x, touch) | ${phoneShown.toFixed(0)} ms | ≤ 500 ms |`);
   console.log(`| CPU of the page at 1000 ms ticks, its main thread (blank page ${blank.toFixed(2)} %, bare blinking page ${bare.toFixed(2)} %) | ${game.toFixed(2)} % of a core | ≤ 1 % |`);
 } finally {
   await b.close();

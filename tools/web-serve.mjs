@@ -65,15 +65,26 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
         'Vary': 'Accept-Encoding',
         'X-Content-Type-Options': 'nosniff',
       };
-      let body = null;
+      let sent = file;
       for (const [name, ext] of encodings(req)) {
         if (await isFile(file + ext)) {
-          body = await readFile(file + ext);
+          sent = file + ext;
           headers['Content-Encoding'] = name;
           break;
         }
       }
-      if (!body) body = await readFile(file);
+      // A browser that has this very copy is told so in a few bytes.
+      const st = await stat(sent);
+      headers['ETag'] = `"${st.size.toString(36)}-${Math.floor(st.mtimeMs).toString(36)}${headers['Content-Encoding'] ? `-${headers['Content-Encoding']}` : ''}"`;
+      headers['Last-Modified'] = st.mtime.toUTCString();
+      const tags = String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+      if (tags.includes(headers['ETag'])) {
+        delete headers['Content-Type'];
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
+      const body = await readFile(sent);
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);

@@ -76,6 +76,14 @@ test('the server sends a precompressed copy by the encoding the browser takes', 
       assert.equal(Number(r.headers['content-length']), r.body.length);
       assert.deepEqual(decode(r.body), wasm, accept);
     }
+    // A copy the browser has is confirmed in a few bytes, each encoding's copy by its own tag.
+    const br = await get(port, '/zenitron-core.wasm', { 'Accept-Encoding': 'br' });
+    const same = await get(port, '/zenitron-core.wasm', { 'Accept-Encoding': 'br', 'If-None-Match': br.headers.etag });
+    assert.equal(same.status, 304);
+    assert.equal(same.body.length, 0);
+    const other = await get(port, '/zenitron-core.wasm', { 'Accept-Encoding': 'gzip', 'If-None-Match': br.headers.etag });
+    assert.equal(other.status, 200);
+    assert.equal(other.headers['content-encoding'], 'gzip');
     // A file without copies goes as it is; the icons and the manifest with their types.
     const png = await get(port, '/icons/zenitron-512.png', { 'Accept-Encoding': 'br' });
     assert.equal(png.headers['content-encoding'], undefined);
