@@ -68,15 +68,16 @@ async function shownMedian(b) {
 async function transfer() {
   const b = await startBrowser();
   try {
-    let bytes = 0;
-    b.server.on('request', (req, res) => res.on('finish', () => { bytes += Number(res.getHeader('content-length') || 0) + 300; }));
+    let requests = 0;
+    b.server.on('request', () => { requests++; });
     const load = async () => {
-      bytes = 0;
+      requests = 0;
+      b.server.bodyBytes = 0;
       await b.page.goto(b.url);
       await b.page.waitForFunction(() => window.zenitron && window.zenitron.startup().mainShown !== null, null, { timeout: 15000 });
       await b.page.evaluate(() => navigator.serviceWorker.ready);
       await b.page.waitForTimeout(1500);
-      return bytes;
+      return { bytes: b.server.bodyBytes, requests };
     };
     const first = await load();
     return { first, next: await load() };
@@ -112,8 +113,8 @@ try {
   console.log('|---|---|---|');
   console.log(`| page code (wasm + JavaScript + CSS + HTML), gzip -9 | ${kb(codeGz)} | ≤ 400 KB |`);
   console.log(`| subset fonts (${fonts.length} WOFF2 files) | ${kb(fontBytes)} | ≤ 600 KB |`);
-  console.log(`| transfer of a first visit, compressed on the wire (every request, its headers counted as 300 bytes) | ${kb(wire.first)} | |`);
-  console.log(`| transfer of the next visit (revalidated: nothing changed) | ${kb(wire.next)} | |`);
+  console.log(`| a first visit's transfer: the files' bytes as sent (brotli), the service worker's copy included | ${kb(wire.first.bytes)} in ${wire.first.requests} requests | |`);
+  console.log(`| the next visit's (every file asked again, answered "not modified") | ${kb(wire.next.bytes)} in ${wire.next.requests} requests | |`);
   console.log(`| navigation to the main window shown, title wait left out (median of 7) | ${shownDesk.toFixed(0)} ms | ≤ 500 ms |`);
   console.log(`| the same on a phone's emulation (390 × 844, 3x, touch) | ${phoneShown.toFixed(0)} ms | ≤ 500 ms |`);
   console.log(`| CPU of the page at 1000 ms ticks, its main thread (blank page ${blank.toFixed(2)} %, bare blinking page ${bare.toFixed(2)} %) | ${game.toFixed(2)} % of a core | ≤ 1 % |`);

@@ -86,6 +86,7 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
       }
       const body = await readFile(sent);
       headers['Content-Length'] = body.length;
+      if (req.method !== 'HEAD') server.bodyBytes += body.length;
       res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch (e) {
@@ -93,6 +94,7 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
       res.end('not found\n');
     }
   });
+  server.bodyBytes = 0;  // what it has sent of files, for the figures
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, host, () => ok(server));
