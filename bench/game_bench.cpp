@@ -74,3 +74,21 @@ BENCHMARK_CAPTURE(BM_AutoplayGame, forward, "forward")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_AutoplayGame, trend, "trend")->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The driver's addcontract with the contract list window open, which shows every line: each
+// booking adds one line to the list, so the time per contract stays the same as the list grows.
+void BM_AddContractsListOpen(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    Driver d(nullptr);
+    d.start();
+    for (const char* l : {"answer yes", "click Form1.hajime", "click levelset.Command1", "answer ok",
+                          "click Form1.Command1"})
+      d.command(Driver::words(l));
+    const auto add = Driver::words("addcontract \"3年7月に$１０億を72.03円/$のレートで買います。\"");
+    for (int i = 0; i < n; ++i) d.command(add);
+    benchmark::DoNotOptimize(d.game.s.contractcount);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_AddContractsListOpen)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();

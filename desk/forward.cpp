@@ -116,12 +116,19 @@ void Form1::sakisaki_Click() {
 
 void Game::addcontract(Contract c) {
   contracts_.push_back(std::move(c));
-  listcontracts();
+  s.contractcount = static_cast<int>(contracts_.size());
+  // One line more at the end of the list, not the whole list again: a list of many contracts
+  // would otherwise cost as much again for every booking.
+  if (yoyaku1ran.List1) yoyaku1ran.List1->items.push_back(contracts_.back().line);
 }
 
 void Game::dropcontract() {
-  if (!contracts_.empty()) contracts_.erase(contracts_.begin());
-  listcontracts();
+  if (contracts_.empty()) return listcontracts();
+  contracts_.erase(contracts_.begin());
+  s.contractcount = static_cast<int>(contracts_.size());
+  std::vector<std::string>* items = yoyaku1ran.List1 ? &yoyaku1ran.List1->items : nullptr;
+  if (items && items->size() == contracts_.size() + 1) items->erase(items->begin());
+  else listcontracts();
 }
 
 void Game::setcontracts(std::vector<Contract> list) {

@@ -59,6 +59,33 @@ void checkfonts() {
                  missing.join(QStringLiteral(", ")).toLocal8Bit().constData());
 }
 
+// The first argument that is neither ours nor one of Qt's options (with one dash or two, its
+// value after it or after "="), or null. Decided before Qt looks for a display, so that a wrong
+// command line is a usage error (status 2) with or without a desktop.
+const char* unknownargument(int argc, char** argv) {
+  static const char* const valued[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                       "qwindowgeometry", "geometry", "qwindowtitle", "title",
+                                       "qwindowicon", "icon", "qmljsdebugger", "session", "style",
+                                       "stylesheet", "display", "name", "visual"};
+  static const char* const flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (a[0] != '-' || !a[1]) return a;
+    std::string name(a + (a[1] == '-' ? 2 : 1));
+    const bool inline_ = name.find('=') != std::string::npos;
+    name = name.substr(0, name.find('='));
+    bool known = false;
+    for (const char* v : valued)
+      if (name == v) {
+        known = true;
+        if (!inline_) ++i;  // its value
+      }
+    for (const char* f : flags) known |= name == f && !inline_;
+    if (!known) return a;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +101,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (const char* a = unknownargument(argc, argv)) {
+    std::fprintf(stderr, "zenitron2: unknown argument %s\n\n", a);
+    usage(stderr);
+    return 2;
+  }
   qtdefault = qInstallMessageHandler(startupmessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtdefault);

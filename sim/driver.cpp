@@ -269,6 +269,8 @@ int Driver::run(std::istream& in, std::ostream& err) {
   }
   while (!game.ended && std::getline(in, line)) {
     ++lineno;
+    // A byte-order mark that an editor put before the first line is no part of the script.
+    if (lineno == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     std::size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     try {

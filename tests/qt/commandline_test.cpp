@@ -62,12 +62,24 @@ class CommandLine : public QObject {
   }
 
   void refusesUnknownArguments() {
-    for (const QString& junk : {QStringLiteral("junk"), QStringLiteral("-junk"), QStringLiteral("--junk")}) {
-      Ran r = game({junk}, desktop());
-      QVERIFY2(r.finished, qPrintable(junk));
-      QCOMPARE(r.code, 2);
-      QVERIFY2(r.err.contains(QStringLiteral("unknown argument ") + junk), qPrintable(r.err));
-    }
+    // With a desktop and without one: a usage error is told before any display is looked for.
+    QProcessEnvironment none = desktop();
+    none.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    none.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    none.insert(QStringLiteral("DISPLAY"), QStringLiteral(":65000"));  // nobody's display
+    for (const QProcessEnvironment& env : {desktop(), none})
+      for (const QStringList& args : {QStringList{QStringLiteral("junk")}, QStringList{QStringLiteral("-junk")},
+                                      QStringList{QStringLiteral("--junk")}, QStringList{QStringLiteral("--bogus")},
+                                      QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("junk")},
+                                      QStringList{QStringLiteral("--reverse=1"), QStringLiteral("x")}}) {
+        Ran r = game(args, env);
+        QVERIFY2(r.finished, qPrintable(args.join(u' ')));
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("unknown argument ")), qPrintable(r.err));
+      }
+    // Qt's own options, with one dash or two, still reach Qt (here: the window opens).
+    Ran qt = game({QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--reverse")}, desktop(), 3000);
+    QVERIFY2(!qt.finished, qPrintable(qt.err));
   }
 
   void saysInOneLineThatThereIsNoDesktop() {

@@ -91,6 +91,35 @@ TEST(Driver, AWaitEndsAfterADismissal) {
   EXPECT_NE(r.out.find("kubi.Command1.visible = true\n"), std::string::npos) << r.out;
 }
 
+TEST(Driver, AByteOrderMarkBeforeTheScriptIsSkipped) {
+  // As an editor saves a script in UTF-8 "with signature": the first line is still a command.
+  Ran bom = script("\xEF\xBB\xBF" "get year\n");
+  EXPECT_EQ(bom.status, 0) << bom.err;
+  EXPECT_EQ(bom.out.substr(bom.out.rfind('\n', bom.out.size() - 2) + 1), "year = 0\n");
+  EXPECT_EQ(script("\xEF\xBB\xBF" "# a comment\nget year\n").status, 0);
+  // Only before the first line: elsewhere those bytes are a word like any other.
+  Ran later = script("get year\n\xEF\xBB\xBF" "get year\n");
+  EXPECT_EQ(later.status, 1);
+  EXPECT_EQ(later.err.rfind("error 2: ", 0), 0u) << later.err;
+}
+
+// The contract list window shows every booking, added or settled, in order.
+TEST(Driver, TheOpenContractListFollowsTheContracts) {
+  std::istringstream in(std::string(kStart) +
+                        "answer ok\nclick Form1.Command1\n"
+                        "addcontract \"1年1月に$１０億を72.03円/$のレートで買います。\"\n"
+                        "addcontract \"1年1月に$１０億を70.03円/$のレートで売ります。\"\n"
+                        "addcontract \"3年7月に$１０億を72.03円/$のレートで買います。\"\n"
+                        "click yoyaku1ran.modo\ntick\ntick\n");
+  std::ostringstream out, err;
+  Driver d(&out);
+  ASSERT_EQ(d.run(in, err), 0) << err.str();
+  EXPECT_EQ(d.game.yoyaku1ran.List1->items,
+            (std::vector<std::string>{"1年1月に$１０億を70.03円/$のレートで売ります。",
+                                      "3年7月に$１０億を72.03円/$のレートで買います。"}));
+  EXPECT_EQ(d.game.s.contractcount, 2);
+}
+
 // The driver's own command line, run as a program.
 int sim(const std::string& args) {
   const std::string cmd = std::string(ZEN_SIM) + " " + args + " </dev/null >/dev/null 2>&1";
