@@ -82,7 +82,13 @@ bool contractisdue(DueDate due, int year, int curmonth) {
 
 void Form1::sakimono_Click() {
   GameState& s = g.s;
-  if (!(s.ttsrate < 115 && s.ttsrate > 85)) {
+  // The forward price is a fixed fraction of the spot TTS, cut down to whole sen. The drawn
+  // parameters always make it a fraction between 0 and 1; parameters set otherwise (by the
+  // driver) that give no rate of this market, or none at all, stop forward dealing as a bad
+  // market does, rather than book a contract at such a rate.
+  const double r = s.fwdparama != 0 ? (s.fwdparama - s.fwdparamb) / s.fwdparama : 0;
+  const double sell = Int(s.ttsrate * r * 100) / 100;
+  if (!(s.ttsrate < 115 && s.ttsrate > 85) || !(sell >= 1 && sell + 2 <= 1000)) {
     g.msgbox(Title{"取引不能"}, "為替の状態が悪いので、先物取引を停止しています。");
     return;
   }
@@ -92,9 +98,7 @@ void Form1::sakimono_Click() {
   g.load(w);
   w.sakivalue[0]->caption = numtext(s.ttsrate);
   w.sakivalue[1]->caption = numtext(s.ttbrate);
-  // The forward price is a fixed fraction of the spot TTS, cut down to whole sen.
-  double r = (s.fwdparama - s.fwdparamb) / s.fwdparama;
-  s.fwdsellrate = Int(s.ttsrate * r * 100) / 100;
+  s.fwdsellrate = sell;
   s.fwdbuyrate = s.fwdsellrate + 2;
   w.sakivalue[2]->caption = numtext(s.fwdbuyrate);
   w.sakivalue[3]->caption = numtext(s.fwdsellrate);

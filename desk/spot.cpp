@@ -85,7 +85,8 @@ void Form1::allbuy_Click() {
   allbuy->enabled = false;
   if (s.tipmode == kTipBought) s.tipmode = kTipActedOn;
   s.chosenunit = s.tradeunit;
-  double n = Int(s.yenheld / s.ttsrate);
+  // At no price at all (only a script sets one) no dollar changes hands.
+  double n = s.ttsrate > 0 ? Int(s.yenheld / s.ttsrate) : 0;
   s.yenheld = Int(s.yenheld - n * s.ttsrate);
   s.dollarheld = s.dollarheld + n;
   g.showen();

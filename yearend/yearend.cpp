@@ -41,7 +41,8 @@ void Game::yearend() {
   // Yen left negative (by the loan or by a forward contract) are paid with dollars sold at
   // TTS; the floor rounds the dollars taken up. The dollars may go negative here, which the
   // bankruptcy check of this same tick then sees.
-  if (s.yenheld < 0) {
+  // (At no price at all, which only a script sets, no dollar is sold and the yen stay short.)
+  if (s.yenheld < 0 && s.ttsrate > 0) {
     const double shortfall = -s.yenheld;
     s.dollarheld = Int(s.dollarheld - shortfall / s.ttsrate);
     s.yenheld = 0;

@@ -72,6 +72,43 @@ TEST_F(ForwardDesk, AbsurdRateNeverReachesTheMoney) {
   EXPECT_TRUE(g.contracts().empty());
 }
 
+// Forward parameters that the draws never give (set by a script) price no contract: forward
+// dealing stops as in a bad market, and nothing is booked at no rate or at a rate out of range.
+TEST_F(ForwardDesk, ParametersThatPriceNoRateStopForwardDealing) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool offered;
+  } cases[] = {{"0", "1.5", false}, {"0", "0", false}, {"1", "1", false}, {"1", "5", false},
+               {"0.001", "-100", false}, {"5", "1.5", true}};
+  for (const auto& c : cases) {
+    d.command({"set", "fwdparama", c.a});
+    d.command({"set", "fwdparamb", c.b});
+    d.port.answers.clear();
+    d.command({"click", "Form1.sakimono"});
+    EXPECT_EQ(g.yoyaku.visible, c.offered) << c.a << " " << c.b;
+    if (g.yoyaku.visible) g.closebox(g.yoyaku);
+    EXPECT_TRUE(marketruns()) << c.a << " " << c.b;
+  }
+  EXPECT_EQ(g.s.fwdsellrate, 70.03);
+  EXPECT_TRUE(g.contracts().empty());
+}
+
+// A TTS of 0 (set by a script) is no price: buying all buys nothing, and the year end sells no
+// dollars for the yen it lacks, rather than divide by it.
+TEST_F(ForwardDesk, NoPriceNoDollars) {
+  d.command({"set", "ttsrate", "0"});
+  d.command({"click", "Form1.allbuy"});
+  EXPECT_EQ(g.s.yenheld, 500000000000);
+  EXPECT_EQ(g.s.dollarheld, 1005000);
+  d.command({"set", "yenheld", "-5"});
+  d.command({"set", "chartx", "5640"});
+  d.port.answers.clear();
+  g.yearend();
+  EXPECT_EQ(g.s.yenheld, -5);
+  EXPECT_EQ(g.s.dollarheld, 1005000);
+}
+
 // The result box lets other events run, a booking among them: the contracts booked meanwhile
 // stay, and the one settled goes.
 TEST_F(ForwardDesk, BookingsUnderTheResultBoxStay) {
