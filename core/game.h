@@ -1,6 +1,7 @@
 // Game: the program-wide state, the random generator, every window, and the procedures of the
 // shared module (money displays, chart, settlement, year end, endings). One per run.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,14 @@ class Game {
   void moved(Window& w, int left, int top);
   void statechanged(Window& w, WinState state);
 
+  // A save file that a front end brings from elsewhere (the page's upload from disk), read by the
+  // game's own load command (続きからはじめる) in place of the stored save, so that a damaged or
+  // foreign file is refused with the game's own message. persist/commands.cpp.
+  enum class Import { NotNow, Refused, Loaded };
+  bool canload() const;  // the load command can be given now
+  // NotNow when it cannot; else the command's click with `bytes`: Loaded when it took them.
+  Import importsave(std::string bytes);
+
   // The pending forward contracts, oldest first. yoyaku1ran's List1 shows their lines and
   // `contractcount` follows the list: every change here sets both.
   const std::vector<Contract>& contracts() const { return contracts_; }
@@ -163,6 +172,10 @@ class Game {
  private:
   std::vector<Window*> windows_;
   std::vector<Contract> contracts_;
+  // An import: the file the load command reads instead of the storage, and whether it took it.
+  friend class Form1;
+  std::optional<std::string> imported_;
+  bool loaded_ = false;
   int boxes_ = 0;  // message boxes waiting for their answer
   void listcontracts();
   // Runs a click that may happen: the option's choice, the handler, the sync.

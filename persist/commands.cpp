@@ -63,8 +63,25 @@ void saveerror(Game& g) { g.msgbox(Title{"ゼニトロン２ エラー"}, "エ�
 
 }  // namespace
 
+bool Game::canload() const { return refusal(Form1, *Form1.dataload) == Refusal::None; }
+
+Game::Import Game::importsave(std::string bytes) {
+  if (!canload()) return Import::NotNow;
+  imported_ = std::move(bytes);
+  loaded_ = false;
+  click(Form1, *Form1.dataload);
+  imported_.reset();
+  return loaded_ ? Import::Loaded : Import::Refused;
+}
+
 void Form1::dataload_Click() {
-  StoredBytes file = g.port.storage().read();
+  StoredBytes file;
+  if (g.imported_) {
+    file.status = StoredBytes::Status::Loaded;
+    file.bytes = *g.imported_;
+  } else {
+    file = g.port.storage().read();
+  }
   if (file.status == StoredBytes::Status::Missing) {
     g.msgbox(Title{"Error Message"}, "ファイルがありません。");
   } else {
@@ -89,6 +106,7 @@ void Form1::dataload_Click() {
       speed->enabled = true;
       hajime->enabled = false;
       dataload->enabled = false;
+      g.loaded_ = true;
     }
   }
   g.showen();

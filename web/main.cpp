@@ -30,6 +30,9 @@ EMSCRIPTEN_KEEPALIVE void zen_start(int manualclock) {
   port->sync();
 }
 
+// The scale the windows were laid out at, in twips a pixel: the page draws them at it.
+EMSCRIPTEN_KEEPALIVE int zen_twips_per_pixel() { return zen::kTwipsPerPixel; }
+
 // One event of the page; see zenweb::Event for the fields.
 EMSCRIPTEN_KEEPALIVE void zen_event(int type, int window, int load, int control, int a, int b) {
   if (!port) return;

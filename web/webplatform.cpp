@@ -193,11 +193,6 @@ void windowprops(std::string& out, const Window& w) {
 
 zen::StoredBytes WebStorage::read() {
   zen::StoredBytes r;
-  if (offered) {
-    r.status = zen::StoredBytes::Status::Loaded;
-    r.bytes = *offered;
-    return r;
-  }
   int n = zen_js_store_size();
   if (n == -1) return r;  // none saved yet
   if (n < 0) {
@@ -229,19 +224,16 @@ void WebPlatform::import() {
   int n = zen_js_import_size();
   std::string bytes(static_cast<std::size_t>(n < 0 ? 0 : n), '\0');
   if (n > 0) zen_js_import_copy(bytes.data());
-  zen::Form1& f = game_->Form1;
-  zen::Control* load = f.find("dataload");
-  if (n < 0 || !load || game_->refusal(f, *load) != zen::Refusal::None) {
-    zen_js_import_done(2);
-    return;
-  }
-  storage_.offered = bytes;
-  game_->click(f, *load);
-  storage_.offered.reset();
-  bool taken = !game_->ended && !load->enabled;
-  // 0: loaded and kept; 1: refused by the game; 3: loaded, but the browser would not keep it.
-  zen_js_import_done(!taken ? 1 : storage_.replace(bytes) ? 3 : 0);
-  sync();
+  // 0: loaded and kept; 1: refused by the game; 2: not now; 3: loaded, but the browser would not
+  // keep it.
+  int result = 2;
+  if (n >= 0) switch (game_->importsave(bytes)) {
+      case zen::Game::Import::NotNow: result = 2; break;
+      case zen::Game::Import::Refused: result = 1; break;
+      case zen::Game::Import::Loaded: result = storage_.replace(bytes) ? 3 : 0; break;
+    }
+  zen_js_import_done(result);
+  if (result != 2) sync();
 }
 
 zen::Answer WebPlatform::msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) {
@@ -297,8 +289,8 @@ std::uint64_t WebPlatform::clockMs() {
   return static_cast<std::uint64_t>(zen_js_clock());
 }
 
-int WebPlatform::screenwidth() { return zen_js_screen(0) * 12; }
-int WebPlatform::screenheight() { return zen_js_screen(1) * 12; }
+int WebPlatform::screenwidth() { return zen_js_screen(0) * zen::kTwipsPerPixel; }
+int WebPlatform::screenheight() { return zen_js_screen(1) * zen::kTwipsPerPixel; }
 
 void WebPlatform::quit() {
   if (quitting_) return;
@@ -363,8 +355,9 @@ void WebPlatform::dispatch(const Event& e) {
       return;
     case Event::Move: {
       // The player moved the window: the game places its dialogs by the main window's position.
-      int left = static_cast<int>(std::lround(w.left / 12.0)) != e.a ? e.a * 12 : w.left;
-      int top = static_cast<int>(std::lround(w.top / 12.0)) != e.b ? e.b * 12 : w.top;
+      constexpr int k = zen::kTwipsPerPixel;
+      int left = static_cast<int>(std::lround(w.left / double(k))) != e.a ? e.a * k : w.left;
+      int top = static_cast<int>(std::lround(w.top / double(k))) != e.b ? e.b * k : w.top;
       game_->moved(w, left, top);
       sync();
       return;
@@ -538,8 +531,7 @@ void WebPlatform::sync() {
   }
   out += "]";
   // Whether a save file from disk can be offered now: the game's own load command can be given.
-  zen::Control* load = game_->Form1.find("dataload");
-  bool canload = load && game_->refusal(game_->Form1, *load) == zen::Refusal::None;
+  bool canload = game_->canload();
   if (canload != canload_) {
     canload_ = canload;
     out += canload ? ",\"load\":1" : ",\"load\":0";

@@ -26,13 +26,12 @@ struct Event {
 };
 
 // The save in the browser: the same bytes as the desktop's ztron102.dat, in the page's local
-// storage, which replaces a value in one step. A file the player loads from disk is offered to
-// the game's own load command in its place, and kept only once the game has taken it.
+// storage, which replaces a value in one step. A file the player loads from disk goes to the
+// game's own load command (Game::importsave) and is kept only once the game has taken it.
 class WebStorage : public zen::Storage {
  public:
   zen::StoredBytes read() override;
   std::optional<zen::StorageError> replace(std::string_view bytes) override;
-  std::optional<std::string> offered;  // a file from disk, read instead of the stored save
 };
 
 // A JSON text of s, appended to out.

@@ -4,7 +4,7 @@
 // This module starts the page and joins its parts (page/): the queue of events, the message
 // boxes, the windows with their renderers and menus, the toolbar and the tests' hook.
 import createCore from './zenitron-core.js';
-import { fault, cannotStart } from './page/common.js';
+import { fault, cannotStart, setScale } from './page/common.js';
 import { attach, end, run, wake, queuePort } from './page/queue.js';
 import { boxPort, closeBoxes } from './page/boxes.js';
 import { windows, update, screenSize } from './page/windows.js';
@@ -61,6 +61,7 @@ async function main() {
     cannotStart('ゲームのプログラム（zenitron-core.wasm）を読み込めませんでした。ネットワークを確かめてページを開き直すか、サイトのファイルがすべて置かれているか確かめてください。');
     return;
   }
+  setScale(core._zen_twips_per_pixel());
   attach(core);
   installTestHook();
   Object.assign(core, port);

@@ -286,5 +286,30 @@ TEST_F(SaveCommands, AGameContinuesInTheNextRun) {
   EXPECT_EQ(d.game.Form1.nenhyouji->caption, "7年目");
 }
 
+// A file brought from elsewhere (the page's upload) goes through the load command in place of the
+// stored save: taken whole, refused with the game's message, or not taken at all while a game is
+// on. The stored save is never touched; keeping the file is the front end's business.
+TEST_F(SaveCommands, AnImportedFileGoesThroughTheLoadCommand) {
+  spit(save_, "not a save file");
+  std::ostringstream out;
+  auto dp = driver(&out);
+  sim::Driver& d = *dp;
+  EXPECT_EQ(d.game.importsave("damaged\r\n"), Game::Import::Refused);
+  EXPECT_NE(out.str().find("エラーが発生しました。"), std::string::npos) << out.str();
+  EXPECT_TRUE(d.game.canload());
+  EXPECT_EQ(d.game.importsave(oldsave), Game::Import::Loaded);
+  EXPECT_EQ(d.game.s.contractcount, 3);
+  EXPECT_FALSE(d.game.canload());
+  EXPECT_EQ(d.game.importsave(oldsave), Game::Import::NotNow);
+  EXPECT_EQ(slurp(save_), "not a save file");
+  // An import reads only its own bytes, and the load command after it the stored save again.
+  spit(save_, oldsave);
+  auto again = driver(nullptr);
+  EXPECT_EQ(again->game.importsave(""), Game::Import::Refused);
+  run(*again, {"click Form1.dataload"});
+  EXPECT_FALSE(again->game.canload());
+  EXPECT_EQ(again->game.s.contractcount, 3);
+}
+
 }  // namespace
 }  // namespace zen

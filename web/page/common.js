@@ -1,8 +1,11 @@
 // What every part of the page shares: the game's units, kinds of control and events, the fonts
 // and colours of its windows, its texts, and the page's fault bar.
 
-export const TWIPS = 12;  // the windows were laid out at 12 twips a pixel
-export const px = (twips) => Math.round(twips / TWIPS);
+// The scale the windows were laid out at, in twips a pixel: the core's, taken once it has loaded
+// and before it shows anything.
+let twipsPerPixel = 0;
+export function setScale(twips) { twipsPerPixel = twips; }
+export const px = (twips) => Math.round(twips / twipsPerPixel);
 export const Kind = { Label: 0, Button: 1, Option: 2, Frame: 3, ListBox: 4, HScroll: 5, Image: 6, Picture: 7,
                       Shape: 8, Line: 9, Timer: 10, Menu: 11 };
 export const Ev = { Click: 1, Scroll: 2, Close: 3, Fire: 4, Move: 5, State: 6, Advance: 7, Import: 8 };
