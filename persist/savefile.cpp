@@ -110,9 +110,6 @@ const char* fault(int line, double v) {
 // nearest to the two-decimal value.
 double cents(double v) { return std::nearbyint(v * 100) / 100; }
 
-// The money of a level, 0 (レベル１) to 4 (レベル５): 5000億円 down to 1000億円.
-double levelmoney(int level) { return (5 - level) * 100000000000.0; }
-
 // What is wrong with the pair of rates, or nothing. Every tick sets TTB to TTS − 2, cut to two
 // decimals (Int(x × 100) / 100, so TTS 81.96 gives 79.95); a hand-made file may have done the
 // subtraction exactly (79.96). A new game starts with 100.05 and 96.05 until its first tick.
@@ -248,7 +245,8 @@ Decoded decode(std::string_view bytes) {
   // that value exactly.
   v[5] = cents(v[5]);
   v[6] = cents(v[6]);
-  if (v[3] != levelmoney(static_cast<int>(v[1]))) return failure(4, "principal not the level's money");
+  // The level is one of 0..4 by now (line 2).
+  if (v[3] != kLevelMoney[static_cast<std::size_t>(v[1])]) return failure(4, "principal not the level's money");
   if (const char* why = spread(v[5], v[6])) return failure(7, why);
   d.yearbase = v[0];
   d.level = static_cast<int>(v[1]);
