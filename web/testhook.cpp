@@ -56,7 +56,10 @@ std::string testrequest(WebPlatform& port, const std::string& line) {
   if (what == "window" && words.size() == 2) {
     zen::Window* w = game->window(words[1]);
     if (!w) return faulted("unknown window: " + words[1]);
-    return place(port, *w, game->closerefusal(*w)) + "}";
+    std::string out = place(port, *w, game->closerefusal(*w)) + ",\"k\":";
+    const zen::Refusal k = game->keyrefusal(*w);
+    jsonquote(out, k == zen::Refusal::None ? "" : zen::refusaltext(k));
+    return out + "}";
   }
   if (what == "print") {
     const std::size_t at = line.find("print") + 5;

@@ -14,7 +14,8 @@ namespace zenweb {
 //                     the driver's own commands; what they print goes to the transcript
 //   target WIN.CTRL   where the control is ({"w","l","c"}: window, load, control), its kind
 //                     "k", its menu title "m" (menu entries), why a click would be refused "r"
-//   window WIN        where the window is, and why its close button would be refused "r"
+//   window WIN        where the window is, why its close button would be refused "r", and why
+//                     a key or a menu bar's report would be "k"
 //   print LINE        LINE added to the transcript (the refusals that the test finds)
 //   transcript        the transcript since last asked ("t")
 //   passed            the actions that the page passed on to the game since last asked ("p")

@@ -167,6 +167,12 @@ void controlprops(std::string& out, const Window& w, const Control& c) {
   }
 }
 
+int controlindex(const Window& w, const Control& c) {
+  for (std::size_t i = 0; i < w.controls.size(); ++i)
+    if (&w.controls[i] == &c) return static_cast<int>(i);
+  return -1;
+}
+
 void windowprops(std::string& out, const Window& w) {
   Obj o(out);
   o.str("n", w.name);
@@ -187,6 +193,10 @@ void windowprops(std::string& out, const Window& w) {
   o.num("en", w.enabled);
   o.num("vi", w.visible);
   o.num("ws", static_cast<int>(w.windowstate));
+  // The keyboard's focus, the title whose drop-down is open and its entry reached (-1: none).
+  o.num("fo", w.focus ? controlindex(w, *w.focus) : -1);
+  o.num("om", w.openmenu ? controlindex(w, *w.openmenu) : -1);
+  o.num("mi", w.menuitem ? controlindex(w, *w.menuitem) : -1);
 }
 
 }  // namespace
@@ -362,6 +372,20 @@ void WebPlatform::dispatch(const Event& e) {
       sync();
       return;
     }
+    case Event::Key:
+      if (e.a < 0 || e.a > static_cast<int>(zen::Key::F10)) return;
+      if (manual_) passed.push_back("key " + w.name + " " + std::to_string(e.a));
+      game_->key(w, static_cast<zen::Key>(e.a));
+      sync();
+      return;
+    case Event::Menu:
+      if (e.a == static_cast<int>(zen::MenuReport::Dismiss)) {
+        if (manual_) passed.push_back("menu " + w.name + " dismiss");
+        game_->menu(w, nullptr, zen::MenuReport::Dismiss);
+        sync();
+        return;
+      }
+      break;
     case Event::State:
       if (manual_) passed.push_back("windowstate " + w.name + " " + std::to_string(e.a));
       if (e.a >= 0 && e.a <= 2) game_->statechanged(w, static_cast<zen::WinState>(e.a));
@@ -387,6 +411,14 @@ void WebPlatform::dispatch(const Event& e) {
       int i = indexof(w);
       if (static_cast<std::size_t>(i) < sent_.size() && static_cast<std::size_t>(e.control) < sent_[i].controls.size())
         sent_[i].controls[static_cast<std::size_t>(e.control)].props.clear();
+      sync();
+      break;
+    }
+    case Event::Menu: {
+      static const char* const reports[] = {"press", "slide", "keyboard"};
+      if (c.kind != Kind::Menu || !c.menu.empty() || e.a < 0 || e.a > 2) return;
+      if (manual_) passed.push_back("menu " + w.name + "." + c.key() + " " + reports[e.a]);
+      game_->menu(w, &c, static_cast<zen::MenuReport>(e.a));
       sync();
       break;
     }

@@ -17,12 +17,14 @@ namespace zenweb {
 // click that reaches a window rebuilt meanwhile is dropped rather than landing on another
 // control.
 struct Event {
-  enum Type { None, Click, Scroll, Close, Fire, Move, State, Advance, Import };
+  enum Type { None, Click, Scroll, Close, Fire, Move, State, Advance, Import, Key, Menu };
   int type = None;
   int window = -1;
   int load = -1;
   int control = -1;
-  int a = 0, b = 0;  // Scroll: value; Move: left, top in pixels; State: window state; Advance: ms
+  // Scroll: value; Move: left, top in pixels; State: window state; Advance: ms; Fire (the tests'
+  // clock only): times; Key: zen::Key; Menu: zen::MenuReport (control: the title, -1 for Dismiss)
+  int a = 0, b = 0;
 };
 
 // The save in the browser: the same bytes as the desktop's ztron102.dat, in the page's local

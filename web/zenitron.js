@@ -13,6 +13,7 @@ import { refreshToolbar, setupToolbar, storagePort } from './page/toolbar.js';
 import { manualClock, installTestHook } from './page/testhook.js';
 import { startLayout } from './page/layout.js';
 import { guardLeaving } from './page/leaving.js';
+import { installKeys } from './page/keys.js';
 
 // What the game calls on the page.
 const port = {
@@ -51,6 +52,7 @@ async function main() {
   setupToolbar();
   startLayout(() => windows.values());
   guardLeaving();
+  installKeys();
   let core;
   try {
     core = await createCore(port);

@@ -95,15 +95,19 @@ test('message boxes answer through their buttons, Enter and Escape', async () =>
 test('the keyboard alone starts a game: menus, boxes and dialogs', async () => {
   const b = await startBrowser();
   const { page } = b;
-  const focused = () => page.evaluate(() => document.activeElement.dataset.ctl || document.activeElement.textContent);
+  const focused = () => page.evaluate(() => document.activeElement.closest('[data-ctl]')?.dataset.ctl || document.activeElement.textContent);
+  const reached = () => page.evaluate(() => [...document.querySelectorAll('.mtitle.open, .mitem.reached')].map((e) => e.dataset.ctl));
   try {
     await open(page, b.url, '?test');
-    await ctl(page, 'Form1.game').focus();
-    await page.keyboard.press('Enter');  // opens the drop-down on its first entry
-    assert.equal(await focused(), 'Form1.hajime');
+    // F10 opens the bar on its first title, its first entry reached; the arrows move on it.
+    await page.keyboard.press('F10');
+    await settle(page);
+    assert.deepEqual(await reached(), ['Form1.game', 'Form1.hajime']);
     await page.keyboard.press('ArrowDown');
-    assert.equal(await focused(), 'Form1.dataload');
+    await settle(page);
+    assert.deepEqual(await reached(), ['Form1.game', 'Form1.dataload']);
     await page.keyboard.press('ArrowUp');
+    await settle(page);
     await page.keyboard.press('Enter');
     assert.equal((await box(page)).text, '新規にゲームを始めますか？');
     await page.keyboard.press('Enter');
@@ -113,20 +117,30 @@ test('the keyboard alone starts a game: menus, boxes and dialogs', async () => {
     assert.equal(await inLevelset(), true);
     for (let i = 0; i < 8 && (await focused()) !== 'levelset.Command1'; i++) {
       await page.keyboard.press('Tab');
+      await settle(page);
       assert.equal(await inLevelset(), true);
     }
+    assert.equal(await focused(), 'levelset.Command1');
     await page.keyboard.press('Enter');
     assert.equal((await box(page)).title, 'Message');
     await page.keyboard.press('Enter');
     await settle(page);
     assert.equal(await ctl(page, 'Form1.enhyouji').textContent(), '￥5000億');
-    // Escape closes a drop-down without choosing, and the focus goes back to its title.
-    await ctl(page, 'Form1.opt').focus();
-    await page.keyboard.press('ArrowDown');
-    assert.equal(await focused(), 'Form1.speed');
+    // After the box the focus is back in the main window; Escape closes a drop-down without a
+    // choice, and the main window never scrolls its inside.
+    assert.equal(await page.evaluate(() => !!document.activeElement.closest('[data-win="Form1"]')), true);
+    await page.keyboard.press('F10');
+    await settle(page);
     await page.keyboard.press('Escape');
-    assert.equal(await focused(), 'Form1.opt');
+    await settle(page);
+    assert.deepEqual(await reached(), []);
     assert.equal(await page.locator('[role="menu"]:not([hidden])').count(), 0);
+    for (let i = 0; i < 30; i++) {
+      await page.keyboard.press('Tab');
+      await settle(page);
+    }
+    assert.equal(await page.locator('[data-win="Form1"] .client').evaluate((c) => c.scrollTop + c.scrollLeft), 0);
+    assert.equal(await page.evaluate(() => !!document.activeElement.closest('[data-win="Form1"]')), true);
   } finally {
     await b.close();
   }

@@ -23,6 +23,9 @@ const Kind = { Label: 0, Button: 1, Option: 2, Frame: 3, ListBox: 4, HScroll: 5,
                Shape: 8, Line: 9, Timer: 10, Menu: 11 };
 const ANSWERS = { ok: 'OK', cancel: 'キャンセル', yes: 'はい', no: 'いいえ' };
 const SCREEN = { width: 1024, height: 768 };  // the driver's screen, in pixels
+// The driver's keys, by the game's number for each, and as the keyboard presses them.
+const KEYS = { Tab: 0, Backtab: 1, Left: 2, Right: 3, Up: 4, Down: 5, Enter: 6, Space: 7, Escape: 8, F10: 9 };
+const PRESS = { Backtab: 'Shift+Tab', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown' };
 
 class ScriptError extends Error {}
 
@@ -123,6 +126,7 @@ function stateInPage() {
 // Each difference between the windows on the page and the game's data.
 function checkInPage(data) {
   const faults = [];
+  let hasFocus = false;
   const uiText = (s) => (s || '').replaceAll('\\', '\u00a5');
   const picture = (name) => `assets/${name.replace(/^(.*)\((\d+)\)$/, '$1$2')}.svg`;
   for (const w of data) {
@@ -142,6 +146,27 @@ function checkInPage(data) {
     const client = root.querySelector('.client');
     if (client.inert === !!p.en)
       faults.push(`${p.n}: the game's window is ${p.en ? 'enabled but the page takes no input there' : 'disabled but the page takes input there'}`);
+    // The drop-down the game has open, and the entry the keyboard reached.
+    for (const b of root.querySelectorAll('.menubar .mtitle')) {
+      const i = w.c.findIndex((c) => c.k === 11 && `${p.n}.${c.n}` === b.dataset.ctl);
+      const open = i === p.om;
+      const menu = b.parentElement.classList.contains('mwrap') ? b.parentElement.querySelector('[role="menu"]') : null;
+      if (b.classList.contains('open') !== open || (menu && menu.hidden === open))
+        faults.push(`${b.dataset.ctl}: the page ${open ? 'does not show' : 'shows'} the drop-down that the game has ${open ? 'open' : 'closed'}`);
+    }
+    for (const b of root.querySelectorAll('.menubar .mitem')) {
+      const i = w.c.findIndex((c) => c.k === 11 && `${p.n}.${c.n}` === b.dataset.ctl);
+      if (b.classList.contains('reached') !== (i === p.mi)) faults.push(`${b.dataset.ctl}: the page's highlight of the entry differs from the game's`);
+    }
+    // The keyboard's focus, in the window that has the page's focus.
+    if (root.contains(document.activeElement)) {
+      hasFocus = true;
+      const a = document.activeElement;
+      const want = p.fo >= 0 ? `${p.n}.${w.c[p.fo].n}` : null;
+      const holder = a === root ? null : a.closest('[data-ctl]')?.dataset.ctl;
+      if (holder !== want && !(p.ws === 1 && a === root)) faults.push(`${p.n}: the page's focus is on ${holder || 'the window'}, the game's on ${want || 'none'}`);
+      if (!p.en) faults.push(`${p.n}: the page's focus is in a disabled window`);
+    }
     if (p.ws === 1) continue;  // minimised: its controls are not on the page to be seen
     const shown = (c, enabledtoo) => {
       for (let up = c, depth = 0; up && depth < 8; depth++) {
@@ -209,6 +234,9 @@ function checkInPage(data) {
       }
     }
   }
+  // After every action the focus is in a window in front, never left on the page's body.
+  if (!hasFocus && data.some((w) => w.p.vi && w.p.en) && !document.querySelector('dialog.msgbox[open]'))
+    faults.push(`the page's focus is on ${document.activeElement ? document.activeElement.tagName.toLowerCase() : 'nothing'}, in none of the windows`);
   return faults;
 }
 
@@ -345,10 +373,88 @@ class Replay {
       await direct();
     } else if (at.dom) {
       await this.page.evaluate((s) => document.querySelector(s).click(), sel);
+    } else if (t.k === Kind.Menu && !t.m && (await this.windowData(t.w)).p.om >= 0) {
+      // A press on a title while a drop-down is open: a mouse would slide onto it first, so the
+      // press is made by a finger, which does not hover.
+      await this.tap(at.x, at.y);
     } else {
       await this.page.mouse.click(at.x, at.y);
     }
-    return this.after(at.why ? null : `click ${text}`, direct);
+    const made = t.k === Kind.Menu && !t.m ? `menu ${text} press` : `click ${text}`;
+    return this.after(at.why ? null : made, direct);
+  }
+
+  async tap(x, y) {
+    this.cdp = this.cdp || await this.page.context().newCDPSession(this.page);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  async windowData(index) {
+    const { d } = await this.request('data');
+    return d.find((w) => w.i === index);
+  }
+
+  async key(win, name) {
+    const code = KEYS[name];
+    if (code === undefined) throw new ScriptError(`unknown key: ${name}`);
+    const t = await this.request(`window ${win}`);
+    if (t.k) return this.request(`print refused ${win}: ${t.k}`);
+    const inside = await this.page.evaluate((n) => !!document.activeElement?.closest(`section.zwin[data-win="${n}"]`), win);
+    if (!inside) this.fault(`key ${win} ${name}: the page's focus is not in ${win}`);
+    await this.page.keyboard.press(PRESS[name] || name);
+    return this.after(`key ${win} ${code}`, () => this.event('Key', t, code));
+  }
+
+  // What a menu bar reports, made as a player makes it: a press with a click on the title, a
+  // slide by moving the pointer onto it, a drop-down opened from the keyboard with F10 and the
+  // arrows along the bar, a dismissal with a click beside the open drop-down.
+  async menu(text, report) {
+    const [win] = text.split('.');
+    if (report === 'dismiss') {
+      const t = await this.request(`window ${text}`);
+      if (t.k) return this.request(`print refused ${text}: ${t.k}`);
+      const w = await this.windowData(t.w);
+      if (!w || w.p.om < 0) return this.after(null);  // nothing open: nothing to report
+      await this.closeMenus();
+      return this.after(`menu ${text} dismiss`, () => this.event('Menu', t, 3));
+    }
+    if (!['press', 'slide', 'keyboard'].includes(report)) throw new ScriptError(`unknown menu report: ${report}`);
+    const t = await this.request(`target ${text}`);
+    if (t.k !== Kind.Menu || t.m) throw new ScriptError(`not a menu title: ${text}`);
+    if (report === 'press') return this.click(text);
+    const sel = `section.zwin[data-win="${win}"] .menubar [data-ctl="${text}"]`;
+    if (t.r) return this.refused(text, t.r, sel);
+    const w = await this.windowData(t.w);
+    if (report === 'slide') {
+      const at = await this.page.evaluate(aimInPage, sel);
+      if (at.why) {
+        this.fault(`${text}: the game takes a slide but ${at.why}`);
+        await this.event('Menu', t, 1);
+        return this.after(null);
+      }
+      const away = await this.page.evaluate(emptyInPage);
+      if (away) await this.page.mouse.move(away.x, away.y);
+      await this.page.mouse.move(at.x, at.y);
+      const reports = w.p.om >= 0 && w.p.om !== t.c;
+      return this.after(reports ? `menu ${text} slide` : null, () => this.event('Menu', t, 1));
+    }
+    // From the keyboard: F10 opens the bar on its first title, Right moves along it.
+    const keys = [];
+    if (w.p.om < 0) keys.push('F10');
+    for (let i = 0; i < 8; i++) {
+      if (keys.length) {
+        const k = keys.shift();
+        await this.key(win, k);
+      }
+      const now = await this.windowData(t.w);
+      if (!now || now.p.om === t.c) return undefined;
+      if (now.p.om < 0) break;
+      keys.push('Right');
+    }
+    this.fault(`${text}: the keyboard does not reach the title along the bar`);
+    await this.event('Menu', t, 2);
+    return this.after(null);
   }
 
   async scroll(text, value) {
@@ -462,6 +568,8 @@ class Replay {
         break;
       }
       case 'close': need(2); await this.close(w[1]); break;
+      case 'key': need(3); await this.key(w[1], w[2]); break;
+      case 'menu': need(3); await this.menu(w[1], w[2]); break;
       case 'windowstate': need(3); await this.windowstate(w[1], w[2]); break;
       case 'wait': {
         need(2);

@@ -3,6 +3,7 @@
 
 import { el, uiText } from './common.js';
 import { wake } from './queue.js';
+import { focusFront } from './windows.js';
 
 const Answer = { Ok: 0, Cancel: 1, Yes: 2, No: 3 };
 const BUTTONS = [  // by the game's kind of box: [text, answer], the default first, then Escape's
@@ -51,6 +52,8 @@ export function closeBox(id) {
   if (d) { if (d.open) d.close(); d.remove(); }
   boxes.delete(id);
   answers.delete(id);
+  // The focus back in the window in front, where the game's data has it.
+  focusFront();
 }
 
 // Every box still open, closed (the program has ended).

@@ -1,20 +1,26 @@
 // Menus: the titles on the bar, each with a drop-down of its entries; a title without entries
-// is a command of the bar itself. Opening a drop-down is the title's click, as the game wants
-// it (its titles pause and resume the market); closing one without choosing is no click.
+// is a command of the bar itself. The bar only reports to the game (a press on a title, the
+// pointer moving on to another title while a drop-down is open, a click elsewhere that closes it,
+// a click on an entry) and draws what the game's data says: which drop-down is open and which
+// entry the keyboard has reached. Which press is a click on the title is the game's rule.
 
 import { Ev, uiText, el } from './common.js';
 import { send } from './queue.js';
+
+const Report = { Press: 0, Slide: 1, Keyboard: 2, Dismiss: 3 };
 
 export class MenuBar {
   constructor(win) {
     this.win = win;
     this.bar = win.menubar;
-    this.open = null;  // the title whose drop-down is open
-    this.entries = new Map();  // control index -> {button, menu?}
+    this.entries = new Map();  // control index -> {view, button, menu?, items}
+    this.open = -1;            // the title whose drop-down the game has open, as last drawn
     document.addEventListener('pointerdown', (e) => {
-      if (this.open && !this.bar.contains(e.target)) this.close();
+      if (this.open >= 0 && !this.bar.contains(e.target)) this.report(Report.Dismiss);
     }, true);
   }
+
+  report(r, title = -1) { send(Ev.Menu, this.win.index, this.win.load, title, r); }
 
   build(views) {
     const key = views.map((v) => `${v.index}:${v.props.mt}`).join(',');
@@ -27,10 +33,16 @@ export class MenuBar {
       if (v.props.mt >= 0) continue;
       const b = document.createElement('button');
       b.type = 'button';
+      b.tabIndex = -1;
       b.className = 'mtitle';
       b.setAttribute('role', 'menuitem');
       b.dataset.ctl = `${this.win.name}.${v.props.n}`;
       const entry = { view: v, button: b, menu: null, items: [] };
+      b.addEventListener('click', () => this.report(Report.Press, v.index));
+      // Only a pointer that hovers slides along the bar: a finger put on another title presses it.
+      b.addEventListener('pointerenter', (e) => {
+        if (e.pointerType !== 'touch' && this.open >= 0 && this.open !== v.index) this.report(Report.Slide, v.index);
+      });
       if (parents.has(v.index)) {
         const wrap = el('div', 'mwrap', this.bar);
         wrap.appendChild(b);
@@ -40,48 +52,17 @@ export class MenuBar {
         m.setAttribute('role', 'menu');
         m.hidden = true;
         entry.menu = m;
-        // A press on the title is its click, whether it opens the drop-down or closes it; moving
-        // on to another title while one is open is none.
-        b.addEventListener('click', () => {
-          if (this.open !== entry) {
-            this.show(entry, false);
-            return;
-          }
-          this.close();
-          send(Ev.Click, this.win.index, this.win.load, entry.view.index);
-        });
-        b.addEventListener('pointerenter', () => { if (this.open && this.open !== entry) this.show(entry, false, false); });
-        b.addEventListener('keydown', (e) => {
-          if (e.key === 'ArrowDown' || e.key === 'Enter' || e.key === ' ') {
-            e.preventDefault();
-            if (this.open !== entry) this.show(entry, true);
-            else this.focusItem(entry, 0);
-          } else if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
-            e.preventDefault();
-            this.step(entry, e.key === 'ArrowRight' ? 1 : -1);
-          } else if (e.key === 'Escape') {
-            this.close();
-          }
-        });
         for (const item of views.filter((x) => x.props.mt === v.index)) {
           const ib = el('button', 'mitem', m);
           ib.type = 'button';
+          ib.tabIndex = -1;
           ib.setAttribute('role', 'menuitem');
           ib.dataset.ctl = `${this.win.name}.${item.props.n}`;
-          ib.addEventListener('click', () => {
-            this.close();
-            send(Ev.Click, this.win.index, this.win.load, item.index);
-          });
-          ib.addEventListener('keydown', (e) => this.itemKey(entry, e));
+          ib.addEventListener('click', () => send(Ev.Click, this.win.index, this.win.load, item.index));
           entry.items.push({ view: item, button: ib });
         }
       } else {
         this.bar.appendChild(b);
-        b.addEventListener('click', () => {
-          this.close();
-          send(Ev.Click, this.win.index, this.win.load, v.index);
-        });
-        b.addEventListener('pointerenter', () => { if (this.open) this.close(); });
       }
       this.entries.set(v.index, entry);
     }
@@ -103,61 +84,19 @@ export class MenuBar {
     }
   }
 
-  show(entry, focus, click = true) {
-    if (this.open) this.hide(this.open);
-    this.open = entry;
-    entry.menu.hidden = false;
-    entry.button.setAttribute('aria-expanded', 'true');
-    entry.button.classList.add('open');
-    if (focus) this.focusItem(entry, 0);
-    if (click) send(Ev.Click, this.win.index, this.win.load, entry.view.index);
-  }
-
-  hide(entry) {
-    entry.menu.hidden = true;
-    entry.button.setAttribute('aria-expanded', 'false');
-    entry.button.classList.remove('open');
-  }
-
-  close() {
-    if (!this.open) return;
-    const entry = this.open;
-    this.open = null;
-    this.hide(entry);
-    if (entry.menu.contains(document.activeElement)) entry.button.focus();
-  }
-
-  focusItem(entry, at) {
-    const items = entry.items.filter((it) => !it.button.disabled && !it.button.hidden);
-    if (!items.length) return;
-    const i = ((at % items.length) + items.length) % items.length;
-    items[i].button.focus();
-  }
-
-  itemKey(entry, e) {
-    const items = entry.items.filter((it) => !it.button.disabled && !it.button.hidden).map((it) => it.button);
-    const i = items.indexOf(document.activeElement);
-    if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-      e.preventDefault();
-      this.focusItem(entry, i + (e.key === 'ArrowDown' ? 1 : -1));
-    } else if (e.key === 'Escape') {
-      e.preventDefault();
-      this.close();
-    } else if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
-      e.preventDefault();
-      this.step(entry, e.key === 'ArrowRight' ? 1 : -1);
-    } else if (e.key === 'Tab') {
-      this.close();
+  // The game's open drop-down (the title alone highlighted when it has none) and its entry
+  // reached by the keyboard; -1: none.
+  draw(open, reached) {
+    this.open = open;
+    for (const [i, entry] of this.entries) {
+      const on = i === open;
+      entry.button.classList.toggle('open', on);
+      if (!entry.menu) continue;
+      entry.menu.hidden = !on;
+      entry.button.setAttribute('aria-expanded', String(on));
+      for (const it of entry.items) it.button.classList.toggle('reached', on && it.view.index === reached);
     }
   }
 
-  // The next title with a drop-down to the right or the left, opened.
-  step(entry, dir) {
-    const titles = [...this.entries.values()].filter((x) => x.menu && !x.button.disabled && !x.button.hidden);
-    const i = titles.indexOf(entry);
-    if (i < 0 || titles.length < 2) return;
-    const next = titles[(i + dir + titles.length) % titles.length];
-    this.show(next, true, false);
-    if (!next.items.some((it) => !it.button.disabled)) next.button.focus();
-  }
+  close() { this.draw(-1, -1); }
 }

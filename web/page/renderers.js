@@ -38,6 +38,9 @@ class ControlView {
   }
   render() {}
   remove() { this.node.remove(); }
+  // The element that shows the keyboard's focus when the game gives it to this control: a
+  // button, an option button, a list or a scroll bar; none for the others.
+  focusTarget() { return null; }
 }
 
 // Labels: a box of one line keeps its text on that line, a little narrower if the stand-in font
@@ -47,9 +50,6 @@ class LabelView extends ControlView {
     const n = el('div', 'label');
     this.text = el('span', '', n);
     n.addEventListener('click', () => { if (this.props.ck) this.click(); });
-    n.addEventListener('keydown', (e) => {
-      if (this.props.ck && (e.key === 'Enter' || e.key === ' ')) { e.preventDefault(); this.click(); }
-    });
     return n;
   }
   render(p, o) {
@@ -84,7 +84,7 @@ class LabelView extends ControlView {
     if (p.al !== o.al) n.style.textAlign = ['left', 'right', 'center'][p.al] || 'left';
     if (p.bd !== o.bd) n.classList.toggle('sunken', !!p.bd);
     if (p.tr !== o.tr || p.bc !== o.bc) n.style.background = p.tr ? 'transparent' : (colour(p.bc) || 'var(--face)');
-    if (p.ck && !o.ck) { n.tabIndex = 0; n.setAttribute('role', 'button'); }
+    if (p.ck && !o.ck) n.setAttribute('role', 'button');
     if ((p.t && p.t !== o.t) || p.w !== o.w || p.h !== o.h || p.fs !== o.fs || p.ff !== o.ff || p.fb !== o.fb || p.bd !== o.bd) fit(this);
   }
 }
@@ -126,9 +126,11 @@ class ButtonView extends ControlView {
   create() {
     const b = el('button', 'btn');
     b.type = 'button';
+    b.tabIndex = -1;
     b.addEventListener('click', () => this.click());
     return b;
   }
+  focusTarget() { return this.node; }
   render(p, o) {
     if (p.t !== o.t) this.node.textContent = uiText(p.t);
     this.node.disabled = !p.en;
@@ -143,10 +145,12 @@ class OptionView extends ControlView {
     const l = el('label', 'option');
     this.input = el('input', '', l);
     this.input.type = 'radio';
+    this.input.tabIndex = -1;
     this.text = el('span', '', l);
     this.input.addEventListener('click', () => this.click());
     return l;
   }
+  focusTarget() { return this.input; }
   render(p, o) {
     if (p.t !== o.t) this.text.textContent = uiText(p.t);
     this.input.disabled = !p.en;
@@ -183,7 +187,7 @@ class ListView extends ControlView {
   create() {
     const l = el('div', 'list sunken');
     l.setAttribute('role', 'listbox');
-    l.tabIndex = 0;
+    l.tabIndex = -1;
     this.items = [];
     this.selected = -1;
     l.addEventListener('click', (e) => {
@@ -192,19 +196,9 @@ class ListView extends ControlView {
       this.select(Number(o.dataset.i));
       this.click();
     });
-    l.addEventListener('keydown', (e) => {
-      const n = this.items.length;
-      if (!n) return;
-      if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-        e.preventDefault();
-        this.select(Math.max(0, Math.min(n - 1, this.selected + (e.key === 'ArrowDown' ? 1 : -1))));
-      } else if (e.key === 'Enter' || e.key === ' ') {
-        e.preventDefault();
-        if (this.selected >= 0) this.click();
-      }
-    });
     return l;
   }
+  focusTarget() { return this.node; }
   select(i) {
     const old = this.node.children[this.selected];
     if (old) old.setAttribute('aria-selected', 'false');
@@ -241,9 +235,11 @@ class ScrollView extends ControlView {
   create() {
     const r = el('input', 'hscroll');
     r.type = 'range';
+    r.tabIndex = -1;
     r.addEventListener('change', () => send(Ev.Scroll, this.win.index, this.win.load, this.index, Number(r.value)));
     return r;
   }
+  focusTarget() { return this.node; }
   render(p) {
     const r = this.node;
     r.min = p.mn;
@@ -266,9 +262,6 @@ class ImageView extends ControlView {
     this.img.alt = '';
     this.img.draggable = false;
     d.addEventListener('click', () => { if (this.props.ck) this.click(); });
-    d.addEventListener('keydown', (e) => {
-      if (this.props.ck && (e.key === 'Enter' || e.key === ' ')) { e.preventDefault(); this.click(); }
-    });
     return d;
   }
   render(p, o) {
@@ -285,7 +278,6 @@ class ImageView extends ControlView {
     this.img.classList.toggle('stretch', !!p.st);
     this.node.classList.toggle('sunken', !!p.bd);
     if (p.ck && !o.ck) {
-      this.node.tabIndex = 0;
       this.node.setAttribute('role', 'button');
       if (!this.node.hasAttribute('aria-label')) this.node.setAttribute('aria-label', uiText(this.win.props.t) || p.n);
     }

@@ -13,6 +13,7 @@ import { labelBoxes } from './access.js';
 
 export const windows = new Map();  // window index -> its view
 let zTop = 10;
+let front = null;  // the window last brought to the front: the one the keyboard plays on
 
 class WindowView {
   constructor(index, load) {
@@ -26,6 +27,7 @@ class WindowView {
     this.root.hidden = true;
     this.root.setAttribute('role', 'dialog');
     this.root.setAttribute('aria-modal', 'false');
+    this.root.tabIndex = -1;
     this.bar = el('div', 'wtitle', this.root);
     this.caption = el('span', 'wcaption', this.bar);
     this.caption.id = `win${index}t`;
@@ -77,6 +79,7 @@ class WindowView {
   raise() {
     // The game's other windows belong to its main window and stay above it.
     this.root.style.zIndex = this.props.n === 'Form1' ? 1 : ++zTop;
+    front = this;
   }
 
   apply(p) {
@@ -94,7 +97,9 @@ class WindowView {
     r.classList.toggle('sizable', p.bd === 2);
     this.closeButton.hidden = !p.cb;
     this.minButton.hidden = !(p.cb && p.mi);
+    // A disabled window's title-bar buttons take no press either (it lies under a dialog).
     this.closeButton.disabled = !p.en;
+    this.minButton.disabled = !p.en;
     if (p.w !== old.w || p.h !== old.h) {
       this.client.style.width = `${px(p.w)}px`;
       this.client.style.height = `${px(p.h)}px`;
@@ -114,7 +119,6 @@ class WindowView {
       r.hidden = !p.vi;
       if (p.vi) {
         this.raise();
-        this.focusFirst();
         // Shown once the frame that holds it is drawn.
         if (p.n === 'Form1' && startup.mainShown === null) {
           requestAnimationFrame(() => { if (startup.mainShown === null) startup.mainShown = performance.now(); });
@@ -123,10 +127,14 @@ class WindowView {
     }
   }
 
-  focusFirst() {
-    if (this.root.contains(document.activeElement)) return;
-    const f = this.client.querySelector('button:not(:disabled), input:not(:disabled), [tabindex="0"]');
-    if (f && !this.client.inert) f.focus({ preventScroll: true });
+  // The keyboard's focus where the game's data has it: on its control, or on the window itself
+  // when no control has it; never scrolling the window's inside.
+  drawFocus() {
+    const v = this.props.fo >= 0 && this.props.ws !== 1 ? this.controls[this.props.fo] : null;
+    const t = v && v.focusTarget && v.focusTarget();
+    // A minimised window holds the focus on its title bar, its controls being out of sight.
+    const target = t && t.checkVisibility() ? t : this.root;
+    if (document.activeElement !== target) target.focus({ preventScroll: true });
   }
 
   control(i, p) {
@@ -181,6 +189,7 @@ class WindowView {
   }
 
   destroy() {
+    if (front === this) front = null;
     for (const t of this.timers.values()) clearInterval(t.handle);
     this.timers.clear();
     if (this.menu) this.menu.close();
@@ -214,6 +223,7 @@ export function update(u) {
     }
     // Shown last, so a window appears with every control in place.
     if (w.p) view.apply(w.p);
+    if (view.menu) view.menu.draw(view.props.om, view.props.mi);
   }
   // Placed for the page's screen, once the window and its controls are up to date.
   for (const w of u.w) {
@@ -226,6 +236,25 @@ export function update(u) {
     const v = windows.get(i);
     if (v && v.props.vi) v.raise();
   }
+  focusFront();
+}
+
+// The window the keyboard plays on: the one last brought to the front while it is shown, else
+// the topmost one shown.
+export function frontWindow() {
+  if (front && front.props.vi && windows.get(front.index) === front) return front;
+  let top = null;
+  for (const v of windows.values())
+    if (v.props.vi && (!top || Number(v.root.style.zIndex) > Number(top.root.style.zIndex))) top = v;
+  return top;
+}
+
+// The page's focus in the front window, as the game's data places it; none while a message box
+// is up (the box holds it).
+export function focusFront() {
+  if (document.querySelector('dialog.msgbox[open]')) return;
+  const v = frontWindow();
+  if (v) v.drawFocus();
 }
 
 // The size of the page's desktop, which the game takes for the screen.
