@@ -225,6 +225,9 @@ std::optional<zen::StorageError> WebStorage::replace(std::string_view bytes) {
   return std::nullopt;
 }
 
+// The version box's name of this front end.
+std::string_view WebPlatform::edition() const { return "ブラウザ版"; }
+
 void WebPlatform::log(std::string_view line) { zen_js_log(line.data(), static_cast<int>(line.size())); }
 
 // A save file the player loads from disk: the game's own load command reads it, so a damaged or

@@ -60,6 +60,7 @@ class WebPlatform : public zen::Platform {
   void sync() override;
   zen::Storage& storage() override { return storage_; }
   void log(std::string_view line) override;
+  std::string_view edition() const override;
 
   // Runs one event of the page. Called from the page when the game is idle, and from inside a
   // message box or a pause for the events that arrived while it waited.

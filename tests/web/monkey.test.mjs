@@ -1,7 +1,8 @@
 // The browser monkey: the real page on its real clock at the fastest speed, played by random
 // clicks on whatever a player could click (buttons, options, menus, list lines, title-bar
 // buttons, message-box buttons, Enter and Escape) for a bounded time. It fails on a JavaScript
-// error, an exception or abort of the game, or a page that stops answering or stops ticking.
+// error, an exception or abort of the game, a page that stops answering or stops ticking, or a
+// market left paused with no menu open and no window holding it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBrowser, open, ctl, settle } from './harness.mjs';
@@ -22,15 +23,18 @@ function generator(seed) {
 }
 
 // Everything a player could click now, with where it is; a message box, when one is open, is all
-// there is to click.
-function targets() {
+// there is to click. The menu bar is played apart (below): `only` picks its titles, or the
+// entries of its open drop-down.
+function targets(only) {
   const visible = (e) => {
     const r = e.getBoundingClientRect();
     return r.width > 0 && r.height > 0 && !e.closest('[inert]') && !e.disabled;
   };
   const box = [...document.querySelectorAll('dialog.msgbox[open]')].pop();
-  const pool = box ? [...box.querySelectorAll('button')]
-    : [...document.querySelectorAll('#desktop button, #desktop input[type=radio], #desktop [role=option], #desktop [role=button], #closing a')];
+  const pool = box ? (only ? [] : [...box.querySelectorAll('button')])
+    : only ? [...document.querySelectorAll(`#desktop ${only}`)]
+    : [...document.querySelectorAll('#desktop button, #desktop input[type=radio], #desktop [role=option], #desktop [role=button], #closing a')]
+      .filter((e) => !e.closest('.menubar'));
   return pool.filter(visible).map((e) => {
     const r = e.getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2, what: e.dataset.ctl || e.className || e.tagName };
@@ -77,7 +81,8 @@ test(`monkey: ${SECONDS} s of random clicks at the fastest speed (seed ${SEED})`
     };
     await start();
     const until = Date.now() + SECONDS * 1000;
-    let lastRate = null, lastChange = Date.now();
+    let lastRate = null, lastChange = Date.now(), unheld = 0, decided = false;
+    const recent = [];  // the last clicks, for the report of a fault
     while (Date.now() < until) {
       const now = await within(5000, 'no answer to a script', page.evaluate(() => ({
         faults: window.zenitronFaults || 0,
@@ -85,6 +90,10 @@ test(`monkey: ${SECONDS} s of random clicks at the fastest speed (seed ${SEED})`
         boxes: document.querySelectorAll('dialog.msgbox[open]').length,
         rate: document.querySelector('[data-ctl="Form1.tts"]')?.textContent ?? null,
         paused: !!window.zenitron && window.zenitron.paused(),
+        // What may hold the market: a drop-down of the main window open, or a window of the
+        // game's other than the main window on the page.
+        menu: !!document.querySelector('.menubar .mtitle.open'),
+        dialogs: [...document.querySelectorAll('section.zwin:not([hidden])')].filter((w) => w.dataset.win !== 'Form1').length,
       })));
       assert.equal(now.faults, 0, 'the page reported a fault');
       if (now.ended) {
@@ -96,6 +105,15 @@ test(`monkey: ${SECONDS} s of random clicks at the fastest speed (seed ${SEED})`
         continue;
       }
       // The market moves while nothing holds it: no box open and its timer running.
+      // A market paused with nothing to hold it (no box, no drop-down, no window) is a fault: a
+      // menu title that pauses it and is closed again without resuming it, say.
+      const held = now.boxes || now.menu || now.dialogs;
+      // Seen so after a click and still after the next one, it is no passing moment of the page.
+      // (After an entry or a bar command, whose own command decides about the market, only once
+      // the market has run again.)
+      if (!now.paused) decided = false;
+      if (!now.paused || held || decided) unheld = 0;
+      else if (++unheld >= 2) throw new Error(`the market stayed paused with no menu open and no window holding it (after ${recent.join(', ')})`);
       if (now.rate !== lastRate || now.boxes || now.paused) {
         lastRate = now.rate;
         lastChange = Date.now();
@@ -104,12 +122,40 @@ test(`monkey: ${SECONDS} s of random clicks at the fastest speed (seed ${SEED})`
       }
       const r = random();
       if (r < 0.05) {
-        await page.keyboard.press(random() < 0.5 ? 'Enter' : 'Escape');
+        const key = random() < 0.5 ? 'Enter' : 'Escape';
+        await page.keyboard.press(key);
+        recent.push(key);
+      } else if (r < 0.15) {
+        // The menu bar, as a player uses it: a glance (a title pressed twice: the market pauses
+        // and runs again), or an entry chosen from the drop-down, or a command of the bar.
+        const titles = await page.evaluate(targets, '.menubar .mtitle');
+        if (titles.length) {
+          const t = titles[Math.floor(random() * titles.length)];
+          await page.mouse.click(t.x, t.y);
+          recent.push(t.what);
+          await settle(page);
+          const entries = await page.evaluate(targets, '.menubar [role="menu"]:not([hidden]) .mitem');
+          if (entries.length && random() < 0.5) {
+            const e = entries[Math.floor(random() * entries.length)];
+            await page.mouse.click(e.x, e.y);
+            recent.push(e.what);
+            decided = true;
+          } else if (await page.evaluate(() => !!document.querySelector('.menubar .mtitle.open'))) {
+            await page.mouse.click(t.x, t.y);
+            recent.push(t.what);
+          } else {
+            decided = true;
+          }
+          if (recent.length > 6) recent.splice(0, recent.length - 6);
+          clicks++;
+        }
       } else {
         const all = await page.evaluate(targets);
         if (all.length) {
           const t = all[Math.floor(random() * all.length)];
           await page.mouse.click(t.x, t.y);
+          recent.push(t.what);
+          if (recent.length > 6) recent.shift();
           clicks++;
         }
       }

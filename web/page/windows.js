@@ -47,7 +47,9 @@ class WindowView {
     this.menubar.setAttribute('role', 'menubar');
     this.menubar.hidden = true;
     this.client = el('div', 'client', this.root);
-    this.root.addEventListener('pointerdown', () => this.raise(), true);
+    // A click brings the window to the front, and the keyboard with it; not a disabled one, which
+    // lies under its dialog.
+    this.root.addEventListener('pointerdown', () => { if (this.props.en) this.raise(); }, true);
     this.draggable();
   }
 
