@@ -12,7 +12,7 @@ const PHONE = { portrait: { width: 390, height: 844 }, landscape: { width: 844, 
 
 // What is on the screen now, in CSS px of the viewport: the scroll it would take, the front
 // window (an open message box, or the visible window drawn on top), its tap targets, and every
-// visible window's box.
+// visible window's box. A list box is one target: its lines scroll inside it under a swipe.
 async function screen(page) {
   return page.evaluate(() => {
     const box = (e) => {
@@ -32,7 +32,7 @@ async function screen(page) {
     const menu = front && front.querySelector('.menu:not([hidden])');
     const scope = menu || front;
     const targets = scope ? [...scope.querySelectorAll(
-      'button, label.option, [role="button"], .list .item, input[type="range"]')]
+      'button, label.option, [role="button"], [role="listbox"], input[type="range"]')]
       .filter((e) => seen(e) && !e.disabled && !(e.closest('label.option') && e.tagName === 'INPUT'))
       .map((e) => ({ name: e.dataset.ctl || e.getAttribute('aria-label') || e.textContent.trim(), ...box(e) })) : [];
     return {
@@ -170,6 +170,32 @@ for (const [shape, size] of Object.entries(PHONE)) {
     }
   });
 }
+
+test('the help scrolls by a swipe, and the page does not', async () => {
+  const b = await startBrowser({ ...PHONE.portrait, mobile: true, dpr: 2 });
+  const { page } = b;
+  try {
+    await open(page, b.url, '?test');
+    await tapPlay(page, 'tap Form1.heurpu\ntap Form1.asobikata', 'the help');
+    const list = ctl(page, 'asobi.List1');
+    const r = await list.boundingBox();
+    const cdp = await b.context.newCDPSession(page);
+    const x = r.x + r.width / 2, y = r.y + r.height * 0.8;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    for (let i = 1; i <= 10; i++) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y - i * 6 }] });
+      await page.waitForTimeout(16);
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForFunction(() => document.querySelector('[data-ctl="asobi.List1"]').scrollTop > 20);
+    await checkScreen(page, 'the help, scrolled');
+    await tapPlay(page, 'tap asobi.Command1', 'the help closed');
+    assert.equal(await page.locator('[data-win="asobi"]').count(), 0);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
 
 test('a rotation in the middle of a game keeps every window in view', async () => {
   const b = await startBrowser({ ...PHONE.portrait, mobile: true, dpr: 2 });

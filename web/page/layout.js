@@ -20,8 +20,11 @@ const CHROME = {
 };
 const BORDER = [0, 2, 3];  // by the window's border style: none, fixed, sizable
 
-// The main window's groups by control name (an index-less name takes every index).
-const GROUPS = {
+// The windows whose controls are regrouped on a small screen: their groups by control name (an
+// index-less name takes every index), and for each shape of screen the columns side by side,
+// each a list of rows, each row a list of [group, scale]. The main window keeps to the top of the
+// screen; the others are centred.
+const FORM1 = {
   money: ['Image1', 'Label2(0)', 'enhyouji', 'yaji', 'nenhyouji', 'nenbo', 'Label2(2)', 'ttlmoney', 'Label7', 'dani',
           'Label1', 'tts', 'ttb'],
   dollars: ['Label2(1)', 'doruhyouji'],
@@ -33,15 +36,16 @@ const GROUPS = {
   Frame2: ['Frame2'],
   chart: ['keijiban', 'month', 'Picture1'],
 };
-// Each arrangement: columns side by side, each a list of rows, each row a list of [group, scale].
 const ARRANGEMENTS = {
   Form1: {
+    groups: FORM1,
+    top: true,
     portrait: [[
       [['money', 1.1]],
       [['dollars', 0.85], ['sakimono', 1]],
       [['buyinfo', 0.98], ['kariire', 0.98], ['Command1', 0.98]],
       [['Frame1', 1.2], ['Frame2', 1.2]],
-      [['chart', 0.8]],
+      [['chart', 0.82]],
     ]],
     landscape: [[
       [['money', 0.8], ['dollars', 0.8]],
@@ -50,6 +54,15 @@ const ARRANGEMENTS = {
       [['Frame1', 1], ['Frame2', 1]],
       [['buyinfo', 1], ['kariire', 1]],
       [['Command1', 1], ['sakimono', 1]],
+    ]],
+  },
+  // The help: its OK beside the list would be too small to tap once the window is fitted to a
+  // phone held upright; below the list it keeps its size.
+  asobi: {
+    groups: { list: ['List1'], ok: ['Command1'] },
+    portrait: [[
+      [['list', 0.8]],
+      [['ok', 1.2]],
     ]],
   },
 };
@@ -97,10 +110,10 @@ function topOf(view, v) {
 
 // The placement of the main window's groups: for each group its box in the window's own
 // pixels, where it goes and at what scale; and the size of the whole.
-function placeGroups(view, columns) {
+function placeGroups(view, groups, columns) {
   const boxes = new Map();
   const member = new Map();
-  for (const [g, names] of Object.entries(GROUPS)) for (const n of names) member.set(n, g);
+  for (const [g, names] of Object.entries(groups)) for (const n of names) member.set(n, g);
   for (const v of view.controls) {
     if (!v || !v.node || v.props.p >= 0) continue;
     const g = member.get(v.props.n) || member.get(baseName(v.props.n));
@@ -151,11 +164,13 @@ export function arrange(view) {
   if (!mode || p.w === undefined) return;
   const small = mode !== 'wide';
   const chrome = CHROME[small ? 'compact' : 'wide'];
-  const plan = small && ARRANGEMENTS[p.n] && ARRANGEMENTS[p.n][mode];
+  const arrangement = small ? ARRANGEMENTS[p.n] : null;
+  const plan = arrangement && arrangement[mode];
+  const atTop = !!(plan && arrangement.top);
   let cw = px(p.w), ch = px(p.h);
   let groups = null;
   if (plan) {
-    groups = placeGroups(view, plan);
+    groups = placeGroups(view, arrangement.groups, plan);
     cw = groups.width;
     ch = groups.height;
   }
@@ -217,7 +232,7 @@ export function arrange(view) {
   const chromeH = 2 * bw + (framed ? chrome.bar : 0) + (view.menubar.hidden ? 0 : chrome.menu);
   let scale = 1;
   if (small && desk.w > 0 && desk.h > 0) {
-    const room = plan ? 0 : 4;  // a dialog keeps a margin of the page around it
+    const room = atTop ? 0 : 4;  // a dialog keeps a margin of the page around it
     scale = Math.min(plan ? 1 : 1.25, (desk.w - 2 * room - 2 * bw) / cw, (desk.h - 2 * room - chromeH) / ch);
     scale = Math.max(0.3, Math.floor(scale * 1000) / 1000);
   }
@@ -231,7 +246,7 @@ export function arrange(view) {
   let left, top;
   if (small && !view.dragged) {
     left = (desk.w - w) / 2;
-    top = plan ? 0 : (desk.h - h) / 2;
+    top = atTop ? 0 : (desk.h - h) / 2;
   } else {
     left = px(p.x);
     top = px(p.y);
