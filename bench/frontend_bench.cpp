@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   QWidget bare;
   QTimer answer, keepgoing;
   if (game) {
-    g.start();
+    g.keep(g.start());
     port.sync();
     waitexposed(port.view(g.Form1));
     startup = std::chrono::duration<double, std::milli>(Clock::now() - kStart).count() - kTitleMs;

@@ -13,9 +13,9 @@ struct NullGame {
   zen::NullPlatform port;
   zen::Game g{port};
   NullGame() {
-    g.start();
-    g.Form1.hajime_Click();  // the question takes its first button, Yes
-    g.levelset.Command1_Click();
+    g.keep(g.start());
+    g.keep(g.Form1.hajime_Click());  // the question takes its first button, Yes
+    g.keep(g.levelset.Command1_Click());
   }
 };
 
@@ -31,7 +31,7 @@ void BM_Tick(benchmark::State& state) {
   NullGame game;
   zen::Game& g = game.g;
   for (auto _ : state) {
-    g.Form1.Timer1_Timer();
+    g.keep(g.Form1.Timer1_Timer());
     if (g.s.chartx >= zen::kChartW - 20) {
       state.PauseTiming();
       newyear(g);

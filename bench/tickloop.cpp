@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   zen::NullPlatform port;
   zen::Game g{port};
-  g.start();
-  g.Form1.hajime_Click();  // the question takes its first button, Yes
-  g.levelset.Command1_Click();
+  g.keep(g.start());
+  g.keep(g.Form1.hajime_Click());  // the question takes its first button, Yes
+  g.keep(g.levelset.Command1_Click());
   constexpr long kTicksPerRound = 200'000;
   std::vector<double> perTick;
   double check = 0;
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     for (long done = 0; done < kTicksPerRound;) {
       const auto start = std::chrono::steady_clock::now();
       while (g.s.chartx < zen::kChartW - 20 && done < kTicksPerRound) {
-        g.Form1.Timer1_Timer();
+        g.keep(g.Form1.Timer1_Timer());
         ++done;
       }
       spent += std::chrono::steady_clock::now() - start;

@@ -57,11 +57,11 @@ void Form1::build() {
   buyinfo = &button("buyinfo", -1, 4248, 720, 1524, 372, "情報を買う");
   buyinfo->click = [this] { buyinfo_Click(); };
   kariire = &button("kariire", -1, 4248, 1152, 1524, 372, "百億円 借入");
-  kariire->click = [this] { kariire_Click(); };
+  kariire->click = [this] { return kariire_Click(); };
   Command1 = &button("Command1", -1, 4248, 1584, 1524, 372, "先物取引一覧");
   Command1->click = [this] { Command1_Click(); };
   sakimono = &button("sakimono", -1, 4248, 2016, 1524, 732, "先物為替予約");
-  sakimono->click = [this] { sakimono_Click(); };
+  sakimono->click = [this] { return sakimono_Click(); };
 
   keijiban = &whitebox("keijiban", -1, 144, 2880, 5640, 240);
   keijiban->backcolor = kPaleGrey;
@@ -85,7 +85,7 @@ void Form1::build() {
   for (int i = 0; i < 5; ++i) {
     buy[i] = &button("buy", i, 144, 576 + 288 * i, 1524, 288, std::string(amounts[i]) + "ドル買い");
     buy[i]->container = "Frame1";
-    buy[i]->click = [this, i] { buy_Click(i); };
+    buy[i]->click = [this, i] { return buy_Click(i); };
   }
   add(Kind::Frame, "Frame2", -1, 5904, 2952, 1836, 2172, "ドル売却").transparent = true;
   allsale = &button("allsale", -1, 144, 288, 1524, 288, "ドル全部売り");
@@ -94,7 +94,7 @@ void Form1::build() {
   for (int i = 0; i < 5; ++i) {
     sale[i] = &button("sale", i, 144, 576 + 288 * i, 1524, 288, std::string(amounts[i]) + "ドル売り");
     sale[i]->container = "Frame2";
-    sale[i]->click = [this, i] { sale_Click(i); };
+    sale[i]->click = [this, i] { return sale_Click(i); };
   }
 
   // The unit panel lies outside the client area: the player never sees it, the dealing
@@ -124,12 +124,12 @@ void Form1::build() {
 
   menu("game", "", "ファイル").click = [this] { game_Click(); };
   hajime = &menu("hajime", "game", "新規ゲーム");
-  hajime->click = [this] { hajime_Click(); };
+  hajime->click = [this] { return hajime_Click(); };
   dataload = &menu("dataload", "game", "続きからはじめる");
-  dataload->click = [this] { dataload_Click(); };
+  dataload->click = [this] { return dataload_Click(); };
   datasave = &menu("datasave", "game", "保存する");
-  datasave->click = [this] { datasave_Click(); };
-  menu("owari", "game", "ﾌｧｲﾙを閉じる").click = [this] { owari_Click(); };
+  datasave->click = [this] { return datasave_Click(); };
+  menu("owari", "game", "ﾌｧｲﾙを閉じる").click = [this] { return owari_Click(); };
   opt = &menu("opt", "", "オプション");
   opt->click = [this] { opt_Click(); };
   speed = &menu("speed", "opt", "進行速度設定");
@@ -141,16 +141,16 @@ void Form1::build() {
   menu("asobikata", "heurpu", "遊び方").click = [this] { asobikata_Click(); };
   menu("ver", "heurpu", "バージョン情報").click = [this] { ver_Click(); };
   hoshuu = &menu("hoshuu", "", "保存と終了");
-  hoshuu->click = [this] { hoshuu_Click(); };
+  hoshuu->click = [this] { return hoshuu_Click(); };
 
   Timer1 = &timer("Timer1");
-  Timer1->click = [this] { Timer1_Timer(); };
+  Timer1->click = [this] { return Timer1_Timer(); };
   Timer2 = &timer("Timer2");
   Timer2->click = [this] { Timer2_Timer(); };
 
   // Closing the main window from its title bar asks as "ﾌｧｲﾙを閉じる" does, so a game is
   // never lost without a question.
-  onclose = [this] { owari_Click(); };
+  onclose = [this] { return owari_Click(); };
 }
 
 void Form1::Form_Load() {
@@ -172,8 +172,9 @@ void Form1::Form_Load() {
   g.chartmonths();
 }
 
-void Form1::hajime_Click() {
-  if (g.msgbox(Title{"新規ゲーム"}, "新規にゲームを始めますか？", Buttons::YesNo) != Answer::Yes) return;
+Task Form1::hajime_Click() {
+  Answer a = co_await g.msgbox(Title{"新規ゲーム"}, "新規にゲームを始めますか？", Buttons::YesNo);
+  if (a != Answer::Yes) co_return;
   GameState& s = g.s;
   s.ttsrate = 100.05;
   s.ttbrate = 96.05;

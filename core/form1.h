@@ -27,24 +27,24 @@ class Form1 : public Window {
   void Form_Load() override;
 
   // Start of a game and the menu titles.
-  void hajime_Click();
+  Task hajime_Click();
   void tanni_Click(int index);
   void game_Click();
   void opt_Click();
   void heurpu_Click();
   void Image1_Click();
   // The market.
-  void Timer1_Timer();
+  Task Timer1_Timer();
   void Timer2_Timer();
   // Spot dealing, borrowing, the information shop.
-  void buy_Click(int index);
-  void sale_Click(int index);
+  Task buy_Click(int index);
+  Task sale_Click(int index);
   void allbuy_Click();
   void allsale_Click();
-  void kariire_Click();
+  Task kariire_Click();
   void buyinfo_Click();
   // Forward contracts.
-  void sakimono_Click();
+  Task sakimono_Click();
   void Command1_Click();
   void sakisaki_Click();
   // Options and help.
@@ -54,10 +54,10 @@ class Form1 : public Window {
   void asobikata_Click();
   void ver_Click();
   // The save file.
-  void dataload_Click();
-  void datasave_Click();
-  void hoshuu_Click();
-  void owari_Click();
+  Task dataload_Click();
+  Task datasave_Click();
+  Task hoshuu_Click();
+  Task owari_Click();
 
   // The controls the rules use, bound by every build. nenbo1 is nenbo(1).
   Control *enhyouji{}, *doruhyouji{}, *ttlmoney{}, *tts{}, *ttb{}, *yaji{}, *keijiban{}, *Picture1{},

@@ -1,6 +1,8 @@
 // The window lifecycle, timers, message boxes and event dispatch shared by every window.
 #include "core/game.h"
 
+#include <utility>
+
 namespace zen {
 
 std::string_view refusaltext(Refusal r) {
@@ -20,10 +22,35 @@ Game::Game(Platform& p) : port(p) {
               &sakireslt, &jouhoya, &nenhyo, &hyoujigraph, &kubi,   &end6000, &end10nen, &ending};
 }
 
-void Game::start() {
-  // The title screen's Form_Load shows it, waits, unloads itself and shows Form1.
-  show(openning);
+Game::~Game() {
+  // Nothing resumes from here on: the procedures still waiting are destroyed where they wait,
+  // the newest first, and their waits tell the platform they are gone.
+  ended = true;
+  while (!roots_.empty()) {
+    Task t = std::move(roots_.back());
+    roots_.pop_back();
+    t.destroy();
+  }
 }
+
+// How long the title screen stays: long enough to read it, short enough not to annoy.
+constexpr int kTitleMs = 1500;
+
+Task Game::start() {
+  show(openning);
+  co_await pause(kTitleMs);
+  unload(openning);
+  show(Form1);
+}
+
+void Game::keep(Task t) {
+  if (t.done())
+    t.rethrow();
+  else
+    roots_.push_back(std::move(t));
+}
+
+void Game::run(const Handler& h) { keep(h()); }
 
 Window* Game::window(std::string_view name) {
   for (Window* w : windows_)
@@ -96,24 +123,91 @@ void Game::setinterval(Control& t, int ms) {
     if (w->find(t.name, t.index) == &t) port.timerchanged(*w, t);
 }
 
-Answer Game::msgbox(Title title, std::string_view text, Buttons b) {
-  Answer first = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-  if (ended) return first;
-  // The box takes the keyboard: no drop-down stays open under it.
-  for (Window* w : windows_) closemenu(*w);
-  synced();
-  ++boxes_;
-  struct Answered {
-    int& n;
-    ~Answered() { --n; }
-  } answered{boxes_};
-  return port.msgbox(title, text, b);
+Wait::~Wait() {
+  if (stacked_) {
+    std::vector<Wait*>& stack = game_->waits_;
+    for (auto it = stack.end(); it != stack.begin();)
+      if (*--it == this) {
+        stack.erase(it);
+        break;
+      }
+  }
+  if (!done_) game_->port.dropped(*this);
 }
 
-void Game::pause(int ms) {
-  if (ended) return;
-  synced();
-  port.pause(ms);
+void Wait::complete(Answer a) {
+  if (done_) return;
+  done_ = true;
+  answer_ = a;
+  if (waiter_) game_->resumewaits();
+}
+
+BoxAwaiter::BoxAwaiter(Game& g, Title title, std::string_view text, Buttons b) : WaitAwaiter(g, Wait::Kind::Box) {
+  wait.title = title;
+  wait.text = text;
+  wait.buttons = b;
+}
+
+bool WaitAwaiter::await_ready() {
+  Game& g = *wait.game_;
+  if (g.ended) {
+    wait.done_ = true;
+    wait.answer_ = wait.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    return true;
+  }
+  // The box takes the keyboard: no drop-down stays open under it.
+  if (wait.kind == Wait::Kind::Box)
+    for (Window* w : g.windows_) g.closemenu(*w);
+  g.waits_.push_back(&wait);
+  wait.stacked_ = true;
+  g.synced();
+  if (wait.kind == Wait::Kind::Box)
+    g.port.msgbox(wait);
+  else
+    g.port.pause(wait);
+  // Over at once, and nothing newer waits above it: the procedure goes straight on. After the
+  // program has ended it never goes on.
+  if (wait.done_ && g.waits_.back() == &wait && !g.ended) {
+    g.waits_.pop_back();
+    wait.stacked_ = false;
+    return true;
+  }
+  return false;
+}
+
+void WaitAwaiter::await_suspend(co::coroutine_handle<> h) noexcept { wait.waiter_ = h; }
+
+bool Game::boxup() const {
+  for (const Wait* w : waits_)
+    if (w->kind == Wait::Kind::Box) return true;
+  return false;
+}
+
+// The newest wait goes first: a done wait resumes only once every wait above it has resumed.
+void Game::resumewaits() {
+  if (resuming_) return;  // a wait completed by what a resumed procedure did: the loop below sees it
+  resuming_ = true;
+  bool resumed = false;
+  while (!ended && !waits_.empty() && waits_.back()->done_ && waits_.back()->waiter_) {
+    Wait* w = waits_.back();
+    waits_.pop_back();
+    w->stacked_ = false;
+    resumed = true;
+    std::exchange(w->waiter_, nullptr).resume();
+  }
+  resuming_ = false;
+  if (resumed) synced();
+  // The actions' procedures that have finished go; the first exception among them comes out here.
+  Task failed;
+  for (auto it = roots_.begin(); it != roots_.end();) {
+    if (!it->done()) {
+      ++it;
+      continue;
+    }
+    if (failed.done() && it->failed()) failed = std::move(*it);
+    it = roots_.erase(it);
+  }
+  failed.rethrow();
 }
 
 void Game::reseed() { rng.reseed(port.clockMs()); }
@@ -173,7 +267,7 @@ void Game::press(Window& w, Control& c) {
       if (o.kind == Kind::Option && o.container == c.container) o.value = 0;
     c.value = 1;
   }
-  if (c.click) c.click();
+  if (c.click) run(c.click);
   synced();
 }
 
@@ -185,7 +279,7 @@ Refusal Game::scroll(Window& w, Control& c, int value) {
   if (value > c.max) value = c.max;
   if (value != c.value) {
     c.value = value;
-    if (c.change) c.change();
+    if (c.change) run(c.change);
   }
   synced();
   return Refusal::None;
@@ -194,10 +288,10 @@ Refusal Game::scroll(Window& w, Control& c, int value) {
 Refusal Game::fire(Window&, Control& t) {
   if (Refusal r = timerrefusal(t); r != Refusal::None) return r;
   // A tick never starts while the previous one is still running (it may be waiting in a
-  // message box or in the blink pause, during which the event loop runs): the event is
-  // dropped, as the timer's own would be.
+  // message box or in the blink pause, while other events go on): the event is dropped, as
+  // the timer's own would be.
   if (&t == Form1.Timer1 && inTick) return Refusal::None;
-  if (t.click) t.click();
+  if (t.click) run(t.click);
   synced();
   return Refusal::None;
 }
@@ -205,7 +299,7 @@ Refusal Game::fire(Window&, Control& t) {
 Refusal Game::closebox(Window& w) {
   if (Refusal r = closerefusal(w); r != Refusal::None) return r;
   closemenu(w);
-  if (w.onclose) w.onclose();
+  if (w.onclose) run(w.onclose);
   synced();
   return Refusal::None;
 }

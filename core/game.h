@@ -11,6 +11,7 @@
 #include "core/platform.h"
 #include "core/rng.h"
 #include "core/form1.h"
+#include "core/task.h"
 #include "desk/forward.h"
 #include "desk/windows.h"
 #include "ui/windows.h"
@@ -27,14 +28,41 @@ std::string_view refusaltext(Refusal r);
 // bankruptcy always brings the customers' check). None while the game goes on.
 enum class GameEnd { None, Goal, Bankrupt, Customers, Profit, TenYears };
 
+// What `co_await g.msgbox(...)` and `co_await g.pause(ms)` wait on: the wait itself, in the
+// frame of the coroutine that waits.
+class WaitAwaiter {
+ public:
+  WaitAwaiter(Game& g, Wait::Kind kind) : wait(g, kind) {}
+  // Pushes the wait, shows the box or starts the pause; true when it was over at once.
+  bool await_ready();
+  void await_suspend(co::coroutine_handle<> h) noexcept;
+  Wait wait;
+};
+class [[nodiscard]] BoxAwaiter : public WaitAwaiter {
+ public:
+  BoxAwaiter(Game& g, Title title, std::string_view text, Buttons b);
+  Answer await_resume() const noexcept { return wait.answer(); }
+};
+class [[nodiscard]] PauseAwaiter : public WaitAwaiter {
+ public:
+  PauseAwaiter(Game& g, int ms) : WaitAwaiter(g, Wait::Kind::Pause) { wait.ms = ms; }
+  void await_resume() const noexcept {}
+};
+
 class Game {
  public:
   explicit Game(Platform& port);
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
+  // Destroys the procedures that still wait, without resuming them; their waits are dropped.
+  ~Game();
 
-  // Program start: the title screen, then the main window.
-  void start();
+  // Program start: the title screen, its pause, then the main window. The caller keeps the
+  // task, or hands it to keep().
+  Task start();
+  // Holds a task until it finishes (destroyed with the game if it never does); an exception it
+  // has already finished with is thrown again here.
+  void keep(Task t);
 
   Platform& port;
   GameState s;
@@ -83,10 +111,14 @@ class Game {
   void timeron(Control& t, bool on);
   void setinterval(Control& t, int ms);
 
-  // Message boxes and pauses go through the platform; once the program has ended they do nothing.
-  Answer msgbox(Title title, std::string_view text, Buttons b = Buttons::Ok);
-  Answer msgbox(std::string_view text, Buttons b = Buttons::Ok) { return msgbox(kGameTitle, text, b); }
-  void pause(int ms);
+  // Message boxes and pauses, to co_await: they go through the platform, and wait on the one
+  // wait stack. Once the program has ended a box takes its first button and a pause is over,
+  // at once.
+  BoxAwaiter msgbox(Title title, std::string_view text, Buttons b = Buttons::Ok) { return {*this, title, text, b}; }
+  BoxAwaiter msgbox(std::string_view text, Buttons b = Buttons::Ok) { return {*this, kGameTitle, text, b}; }
+  PauseAwaiter pause(int ms) { return {*this, ms}; }
+  // Some box or pause is pending.
+  bool waiting() const { return !waits_.empty(); }
   void reseed();             // reseeds the generator from the clock
   double Rnd() { return rng.Rnd(); }
   void endprogram();
@@ -106,7 +138,7 @@ class Game {
   // While a message box waits for its answer the player's actions are held: each is refused
   // as for a disabled window. That holds between two boxes of one procedure as well, since
   // an answer takes the procedure on to its next box before anything else runs.
-  bool boxup() const { return boxes_ > 0; }
+  bool boxup() const;
 
   // The keyboard and the menu bar (core/keys.cpp). A front end reports every key and every
   // menu-bar event of a window and draws the focus and the open drop-down that the window's
@@ -158,25 +190,31 @@ class Game {
   void chartclear();
   void chartresume();
   void showtrend();
-  void flashrates();
+  Task flashrates();
   void showtitle();
   void showrates(std::string tts, std::string ttb);  // the rate boxes and the rates they show
-  void fwdsettle();     // desk/forward.cpp
-  void yearend();       // yearend/yearend.cpp
+  Task fwdsettle();     // desk/forward.cpp
+  Task yearend();       // yearend/yearend.cpp
   void showrank();
-  void endingchecks();  // yearend/endings.cpp
+  Task endingchecks();  // yearend/endings.cpp
   void showfired(const std::string& reason);
-  void tenyearend();
+  Task tenyearend();
   void gameover(GameEnd how, int year);  // records how the game ended, unless it already has
 
  private:
+  friend class WaitAwaiter;
+  friend class Wait;
+  void run(const Handler& h);  // an action's handler: kept while it waits, its exception thrown here
+  void resumewaits();          // resumes the done waits at the top of the stack
+  std::vector<Wait*> waits_;   // pending, oldest first
+  std::vector<Task> roots_;    // the actions' procedures that still wait
+  bool resuming_ = false;
   std::vector<Window*> windows_;
   std::vector<Contract> contracts_;
   // An import: the file the load command reads instead of the storage, and whether it took it.
   friend class Form1;
   std::optional<std::string> imported_;
   bool loaded_ = false;
-  int boxes_ = 0;  // message boxes waiting for their answer
   void listcontracts();
   // Runs a click that may happen: the option's choice, the handler, the sync.
   void press(Window& w, Control& c);

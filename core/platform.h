@@ -1,13 +1,17 @@
 // The Platform port: the few things only a platform can do for the game core.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/storage.h"
+#include "core/task.h"
 #include "core/window.h"
 
 namespace zen {
 
+class Game;
+class WaitAwaiter;
 class Window;
 struct Control;
 
@@ -23,13 +27,53 @@ struct Title {
 // The title of every box that names no other.
 inline constexpr Title kGameTitle{"ゼニトロン２"};
 
+// One message box or pause that a procedure of the core waits for. It lives in the waiting
+// coroutine's frame; the front end keeps a pointer to it until it calls complete() or is told
+// that the wait is dropped().
+class Wait {
+ public:
+  enum class Kind { Box, Pause };
+  Wait(Game& game, Kind kind) : kind(kind), game_(&game) {}
+  Wait(const Wait&) = delete;
+  Wait& operator=(const Wait&) = delete;
+  ~Wait();
+
+  const Kind kind;
+  Title title{""};  // a box: its title, text and buttons
+  std::string text;
+  Buttons buttons = Buttons::Ok;
+  int ms = 0;       // a pause: about how long
+
+  // The box answered, the time up. The front end may call it at once, from inside
+  // Platform::msgbox or pause (the waiting procedure then goes on without ever stopping), or
+  // later from its event loop. Waits are resumed in stack order: the newest first, so a box
+  // opened during a pause is answered before the pause ends, however the two complete.
+  void complete(Answer a = Answer::Ok);
+  bool completed() const { return done_; }
+  Answer answer() const { return answer_; }
+
+ private:
+  friend class Game;
+  friend class WaitAwaiter;
+  Game* game_;
+  co::coroutine_handle<> waiter_;  // the coroutine stopped on this wait, once it has stopped
+  Answer answer_ = Answer::Ok;
+  bool done_ = false;
+  bool stacked_ = false;  // on the game's wait stack
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
-  // A modal message box; returns the button taken. Other events may run while it is open.
-  virtual Answer msgbox(Title title, std::string_view text, Buttons buttons) = 0;
-  // Yields to the event loop for about ms milliseconds; other events may run meanwhile.
-  virtual void pause(int ms) = 0;
+  // Shows the message box that w describes and calls w.complete(answer) when a button is
+  // taken. Other events run while the box is open.
+  virtual void msgbox(Wait& w) = 0;
+  // Calls w.complete() after about w.ms milliseconds; other events run meanwhile.
+  virtual void pause(Wait& w) = 0;
+  // The wait is gone without having been completed: the program ended, and the procedures
+  // that still waited are being destroyed. Close the box, stop the timer, forget the pointer;
+  // never complete it.
+  virtual void dropped(Wait&) {}
   // The front end's own name for the version box ("Qt 6 版" on the desktop); empty: none.
   virtual std::string_view edition() const { return ""; }
   // The clock, in milliseconds, for reseeding the random generator.
@@ -53,20 +97,18 @@ class Platform {
   // of everything it holds for them now.
   virtual void unloaded(Window&) {}
   virtual void timerchanged(Window&, Control&) {}
-  // Called after every event the core handled and before every blocking call: a front end
-  // brings its widgets in line with the window data here.
+  // Called after every event the core handled, before every box and pause and after every
+  // wait resumed: a front end brings its widgets in line with the window data here.
   virtual void sync() {}
 };
 
-// A platform that shows nothing: every box takes its first button, pauses return at once,
-// the clock advances by one millisecond a reading, and the save is kept in memory. For
-// benchmarks and tools.
+// A platform that shows nothing: every box takes its first button, pauses end at once, the
+// clock advances by one millisecond a reading, and the save is kept in memory. For benchmarks
+// and tools.
 class NullPlatform : public Platform {
  public:
-  Answer msgbox(Title, std::string_view, Buttons b) override {
-    return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-  }
-  void pause(int) override {}
+  void msgbox(Wait& w) override { w.complete(w.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok); }
+  void pause(Wait& w) override { w.complete(); }
   std::uint64_t clockMs() override { return ++clock; }
   void quit() override {}
   Storage& storage() override { return save; }

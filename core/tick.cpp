@@ -17,7 +17,7 @@ struct TickGuard {
 
 }  // namespace
 
-void Form1::Timer1_Timer() {
+Task Form1::Timer1_Timer() {
   TickGuard running(g.inTick);
   GameState& s = g.s;
   const Constants& k = g.constants;
@@ -25,7 +25,7 @@ void Form1::Timer1_Timer() {
   auto flip = [&s] { s.trend = s.trend == 1 ? -1 : 1; };
   auto chance = [this](int n) { return Int(g.Rnd() * n) == 0; };
 
-  g.fwdsettle();
+  co_await g.fwdsettle();
   g.showttl();
   g.reseed();
 
@@ -66,18 +66,18 @@ void Form1::Timer1_Timer() {
   s.ttbrate = Int(s.ttbrate * 100) / 100;
 
   g.showtrend();
-  g.flashrates();
-  if (g.ended) return;
+  co_await g.flashrates();
+  if (g.ended) co_return;
   if (x == 0) g.chartgrid();
   s.ttsy = charty(s.ttsrate);
   s.chartx = x + 20;
   if (s.chartx > kChartW)
-    g.yearend();
+    co_await g.yearend();
   else
     g.chartstep();
-  if (g.ended) return;
-  g.endingchecks();
-  if (g.ended) return;
+  if (g.ended) co_return;
+  co_await g.endingchecks();
+  if (g.ended) co_return;
   g.showrank();
   g.showtitle();
   s.curmonth = static_cast<int>(Int((s.chartx - 20) / (kChartW / 12))) + 1;

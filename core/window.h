@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/task.h"
+
 namespace zen {
 
 class Game;
@@ -82,8 +84,8 @@ struct Control {
   // Menu entry: the title it belongs to (empty for a title or a bare entry).
   std::string menu;
   // Events.
-  std::function<void()> click;
-  std::function<void()> change;
+  Handler click;
+  Handler change;
 
   std::string key() const { return index < 0 ? name : name + "(" + std::to_string(index) + ")"; }
   // A timer runs, and its clock counts, while it is enabled and has an interval.
@@ -120,7 +122,7 @@ class Window {
   Control* menuitem = nullptr;
 
   // Title-bar close button: what it does where the game foresees none. Empty: nothing.
-  std::function<void()> onclose;
+  Handler onclose;
   // Whether the window has a title-bar close button at all.
   bool hasclosebox() const { return border != Border::None && titlebar && controlbox; }
 

@@ -80,7 +80,7 @@ bool contractisdue(DueDate due, int year, int curmonth) {
   return due.year < y || (due.year == y && due.month <= m);
 }
 
-void Form1::sakimono_Click() {
+Task Form1::sakimono_Click() {
   GameState& s = g.s;
   // The forward price is a fixed fraction of the spot TTS, cut down to whole sen. The drawn
   // parameters always make it a fraction between 0 and 1; parameters set otherwise (by the
@@ -89,8 +89,8 @@ void Form1::sakimono_Click() {
   const double r = s.fwdparama != 0 ? (s.fwdparama - s.fwdparamb) / s.fwdparama : 0;
   const double sell = Int(s.ttsrate * r * 100) / 100;
   if (!(s.ttsrate < 115 && s.ttsrate > 85) || !(sell >= 1 && sell + 2 <= 1000)) {
-    g.msgbox(Title{"取引不能"}, "為替の状態が悪いので、先物取引を停止しています。");
-    return;
+    co_await g.msgbox(Title{"取引不能"}, "為替の状態が悪いので、先物取引を停止しています。");
+    co_return;
   }
   g.reseed();
   g.timeron(*Timer1, false);
@@ -148,8 +148,8 @@ void Game::listcontracts() {
   for (const Contract& c : contracts_) items.push_back(c.line);
 }
 
-void Game::fwdsettle() {
-  if (contracts_.empty()) return;
+Task Game::fwdsettle() {
+  if (contracts_.empty()) co_return;
   const Contract& c = contracts_.front();
 
   // A head line that cannot be read (only an edited save file makes one) must neither stop the
@@ -160,11 +160,17 @@ void Game::fwdsettle() {
     showen();
   };
 
-  if (!c.due) return dropdamaged();
+  if (!c.due) {
+    dropdamaged();
+    co_return;
+  }
   // Not only the due month itself: a contract that was still queued behind others when its
   // month ended is settled late rather than left to block the list for good.
-  if (!contractisdue(*c.due, s.year, s.curmonth)) return;
-  if (!c.rate) return dropdamaged();
+  if (!contractisdue(*c.due, s.year, s.curmonth)) co_return;
+  if (!c.rate) {
+    dropdamaged();
+    co_return;
+  }
 
   // The boxes show the rates of the previous tick; the difference counts whole 10億円, rounded down.
   double d;
@@ -183,11 +189,14 @@ void Game::fwdsettle() {
     yen = s.yenheld - e * kResultUnit + kDeposit;
     text = "-" + numtext(10 * e) + "億円の差損です。";
   }
-  if (!std::isfinite(yen)) return dropdamaged();  // an absurd rate in an edited line
+  if (!std::isfinite(yen)) {  // an absurd rate in an edited line
+    dropdamaged();
+    co_return;
+  }
   s.yenheld = yen;
   // The box lets other events run, a booking among them, which adds to the list: the contract
   // settled is still its head afterwards.
-  if (s.fwdresultshow == kResultsAnnounced) msgbox(Title{"先物取り引きの結果"}, text);
+  if (s.fwdresultshow == kResultsAnnounced) co_await msgbox(Title{"先物取り引きの結果"}, text);
   dropcontract();
   showen();
 }

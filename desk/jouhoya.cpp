@@ -29,7 +29,7 @@ void jouhoya::build() {
   Control& dealer = add(Kind::Image, "Image1", -1, 228, 2028, 900, 900);
   dealer.picture = "dealer";
   dealer.stretch = true;
-  button("Command1", -1, 1368, 1872, 1668, 540, "買う（$100万）").click = [this] { Command1_Click(); };
+  button("Command1", -1, 1368, 1872, 1668, 540, "買う（$100万）").click = [this] { return Command1_Click(); };
   Control& leave = button("Command2", -1, 1368, 2520, 1668, 540, "買わない");
   leave.cancel = true;
   leave.click = [this] { Command2_Click(); };
@@ -47,7 +47,7 @@ static void leave(Game& g) {
   g.backtomarket(false);
 }
 
-void jouhoya::Command1_Click() {
+Task jouhoya::Command1_Click() {
   GameState& s = g.s;
   g.reseed();
   if (s.dollarheld > kPrice) {
@@ -58,9 +58,9 @@ void jouhoya::Command1_Click() {
     // whatever tip was still in force.
     double k = Int(g.Rnd() * g.constants.K_c * s.level);
     s.tipmode = k == 0 ? kTipBought : kNoTip;
-    g.msgbox("毎度ありぃ。");
+    co_await g.msgbox("毎度ありぃ。");
   } else {
-    g.msgbox("金が足りないやないけぇ。なめたらあかんでぇ。");
+    co_await g.msgbox("金が足りないやないけぇ。なめたらあかんでぇ。");
   }
   leave(g);
 }

@@ -34,8 +34,8 @@ void salegroup(Form1& f, bool on) {
 
 }  // namespace
 
-void Form1::buy_Click(int index) {
-  if (index < 0 || index > 4) return;
+Task Form1::buy_Click(int index) {
+  if (index < 0 || index > 4) co_return;
   GameState& s = g.s;
   s.tradeunit = kAmounts[index];
   buygroup(*this, false);
@@ -51,13 +51,13 @@ void Form1::buy_Click(int index) {
     g.showttl();
     s.trend = 1;
   } else {
-    g.msgbox("お金が足りません。");
+    co_await g.msgbox("お金が足りません。");
   }
   buygroup(*this, true);
 }
 
-void Form1::sale_Click(int index) {
-  if (index < 0 || index > 4) return;
+Task Form1::sale_Click(int index) {
+  if (index < 0 || index > 4) co_return;
   GameState& s = g.s;
   s.tradeunit = kAmounts[index];
   salegroup(*this, false);
@@ -73,7 +73,7 @@ void Form1::sale_Click(int index) {
     g.showttl();
     s.trend = 1;  // any completed deal turns the market upward, a sale too
   } else {
-    g.msgbox("お金が足りません。");
+    co_await g.msgbox("お金が足りません。");
   }
   salegroup(*this, true);
 }

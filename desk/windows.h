@@ -11,7 +11,7 @@ class yoyaku : public Window {
   void build() override;
   void Form_Load() override;
   void Option1_Click(int index);
-  void okok_Click();
+  Task okok_Click();
   void Command1_Click();
 
   Control *sakivalue[4]{}, *tuki[2]{};
@@ -42,7 +42,7 @@ class jouhoya : public Window {
   explicit jouhoya(Game& g) : Window(g, "jouhoya") {}
   void build() override;
   void Form_Load() override;
-  void Command1_Click();
+  Task Command1_Click();
   void Command2_Click();
 
   Control* Label1[4]{};

@@ -40,7 +40,7 @@ void yoyaku::build() {
   // Enter on a side books it, as the button does.
   Control& book = button("okok", -1, 3960, 2016, 1356, 396, "先物予約");
   book.isdefault = true;
-  book.click = [this] { okok_Click(); };
+  book.click = [this] { return okok_Click(); };
   Control& back = button("Command1", -1, 3960, 2520, 1356, 396, "戻る");
   back.cancel = true;
   back.click = [this] { Command1_Click(); };
@@ -69,11 +69,11 @@ void yoyaku::Form_Load() { g.centre(*this); }
 
 void yoyaku::Option1_Click(int index) { g.s.fwdside = index; }
 
-void yoyaku::okok_Click() {
+Task yoyaku::okok_Click() {
   GameState& s = g.s;
   if (s.yenheld < kDeposit) {
-    g.msgbox("手数料費用が足りません。");
-    return;
+    co_await g.msgbox("手数料費用が足りません。");
+    co_return;
   }
   int y = s.year;
   int m = s.curmonth + 6;
@@ -86,7 +86,8 @@ void yoyaku::okok_Click() {
   std::string text = line + "この取り引きでは、半年後に予約レートより" +
                      (buy ? "実際のレートが、円安に動いた場合、差益を" : "実際のレートが、円高に動いた場合、差益を") +
                      "得ることができます。";
-  if (g.msgbox(Title{buy ? "ドル買い確認" : "ドル売り確認"}, text, Buttons::OkCancel) != Answer::Ok) return;
+  Answer a = co_await g.msgbox(Title{buy ? "ドル買い確認" : "ドル売り確認"}, text, Buttons::OkCancel);
+  if (a != Answer::Ok) co_return;
   g.addcontract(contractof(line));
   s.yenheld -= kDeposit;
   g.showen();

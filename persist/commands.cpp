@@ -59,7 +59,7 @@ bool savegame(Game& g) {
   return true;
 }
 
-void saveerror(Game& g) { g.msgbox(Title{"ゼニトロン２ エラー"}, "エラーが発生しました。"); }
+Task saveerror(Game& g) { co_await g.msgbox(Title{"ゼニトロン２ エラー"}, "エラーが発生しました。"); }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ Game::Import Game::importsave(std::string bytes) {
   return loaded_ ? Import::Loaded : Import::Refused;
 }
 
-void Form1::dataload_Click() {
+Task Form1::dataload_Click() {
   StoredBytes file;
   if (g.imported_) {
     file.status = StoredBytes::Status::Loaded;
@@ -83,7 +83,7 @@ void Form1::dataload_Click() {
     file = g.port.storage().read();
   }
   if (file.status == StoredBytes::Status::Missing) {
-    g.msgbox(Title{"Error Message"}, "ファイルがありません。");
+    co_await g.msgbox(Title{"Error Message"}, "ファイルがありません。");
   } else {
     // Parsed whole before anything is touched: a damaged file leaves the program as it started.
     Decoded d;
@@ -96,7 +96,7 @@ void Form1::dataload_Click() {
                    (d.line > 0 ? " line " + std::to_string(d.line) : std::string()) + ": " + d.error);
     }
     if (!d.data) {
-      saveerror(g);
+      co_await saveerror(g);
     } else {
       install(g, std::move(*d.data));
       g.initgame();
@@ -114,36 +114,38 @@ void Form1::dataload_Click() {
   g.showttl();
 }
 
-void Form1::datasave_Click() {
+Task Form1::datasave_Click() {
   g.timeron(*Timer1, false);
   g.timeron(*Timer2, false);
   if (!savegame(g)) {
-    saveerror(g);
+    co_await saveerror(g);
     g.timeron(*Timer1, true);
     g.timeron(*Timer2, true);
-    return;
+    co_return;
   }
-  g.msgbox("データ（ztron102.DAT）の保存に成功しました。");
+  co_await g.msgbox("データ（ztron102.DAT）の保存に成功しました。");
   g.timeron(*Timer1, true);
   g.timeron(*Timer2, true);
-  if (g.msgbox("ゲームを終了しますか？", Buttons::YesNo) == Answer::Yes) g.endprogram();
+  Answer a = co_await g.msgbox("ゲームを終了しますか？", Buttons::YesNo);
+  if (a == Answer::Yes) g.endprogram();
 }
 
-void Form1::hoshuu_Click() {
+Task Form1::hoshuu_Click() {
   g.timeron(*Timer1, false);
   g.timeron(*Timer2, false);
   if (savegame(g)) {
     g.endprogram();
-    return;
+    co_return;
   }
   // Ending now would lose the game the player meant to keep: say so and play on.
-  saveerror(g);
+  co_await saveerror(g);
   g.timeron(*Timer1, true);
   g.timeron(*Timer2, true);
 }
 
-void Form1::owari_Click() {
-  if (g.msgbox("保存せずに終了してよろしいですか？", Buttons::OkCancel) == Answer::Ok) g.endprogram();
+Task Form1::owari_Click() {
+  Answer a = co_await g.msgbox("保存せずに終了してよろしいですか？", Buttons::OkCancel);
+  if (a == Answer::Ok) g.endprogram();
 }
 
 }  // namespace zen

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   zen::Game game(port);
   port.attach(game);
   // The title screen, a pause, then the main window.
-  game.start();
+  game.keep(game.start());
   port.sync();
   if (port.quitting()) return 0;
   return QApplication::exec();

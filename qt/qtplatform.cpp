@@ -56,7 +56,9 @@ void widenForTitle(QMessageBox& box) {
 
 }  // namespace
 
-zen::Answer QtPlatform::msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) {
+void QtPlatform::msgbox(zen::Wait& w) { w.complete(ask(w.title, w.text, w.buttons)); }
+
+zen::Answer QtPlatform::ask(zen::Title title, std::string_view text, zen::Buttons buttons) {
   QMessageBox::StandardButton first = QMessageBox::Ok, escape = QMessageBox::Ok;
   QMessageBox::StandardButtons set = QMessageBox::Ok;
   switch (buttons) {
@@ -102,11 +104,13 @@ zen::Answer QtPlatform::msgbox(zen::Title title, std::string_view text, zen::But
   }
 }
 
-void QtPlatform::pause(int ms) {
-  if (quitting_ || ms <= 0) return;
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
+void QtPlatform::pause(zen::Wait& w) {
+  if (!quitting_ && w.ms > 0) {
+    QEventLoop loop;
+    QTimer::singleShot(w.ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  w.complete();
 }
 
 std::uint64_t QtPlatform::clockMs() { return static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()); }

@@ -29,8 +29,10 @@ class QtPlatform : public QObject, public zen::Platform {
   void setstorage(zen::Storage& s) { storage_ = &s; }
   zen::Game* game() const { return game_; }
 
-  zen::Answer msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) override;
-  void pause(int ms) override;
+  void msgbox(zen::Wait& w) override;
+  void pause(zen::Wait& w) override;
+  // A modal message box; returns the button taken.
+  zen::Answer ask(zen::Title title, std::string_view text, zen::Buttons buttons);
   std::uint64_t clockMs() override;
   int screenwidth() override;
   int screenheight() override;

@@ -30,7 +30,10 @@ constexpr long long kMaxWait = 100000000;
 
 }  // namespace
 
-Answer SimPlatform::msgbox(Title title, std::string_view text, Buttons b) {
+void SimPlatform::msgbox(Wait& w) {
+  const Title title = w.title;
+  const std::string_view text = w.text;
+  const Buttons b = w.buttons;
   Answer a = b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   if (answers.empty() && chooser) {
     a = chooser(title.text, text, b);
@@ -44,7 +47,29 @@ Answer SimPlatform::msgbox(Title title, std::string_view text, Buttons b) {
   if (front) front->msgbox(title, text, b, a);
   if (out) *out << msgboxline(title.text, text, b, a);
   if (onmsgbox) onmsgbox(title.text, text, a);
-  return a;
+  if (suspend)
+    pending.emplace_back(&w, a);
+  else
+    w.complete(a);
+}
+
+void SimPlatform::pause(Wait& w) {
+  if (suspend)
+    pending.emplace_back(&w, Answer::Ok);
+  else
+    w.complete();
+}
+
+void SimPlatform::dropped(Wait& w) {
+  std::erase_if(pending, [&w](const std::pair<Wait*, Answer>& p) { return p.first == &w; });
+}
+
+void SimPlatform::settle() {
+  while (!pending.empty()) {
+    auto [w, a] = pending.back();
+    pending.pop_back();
+    w->complete(a);
+  }
 }
 
 void SimPlatform::quit() {
@@ -90,7 +115,10 @@ Driver::Driver(std::ostream* out, std::uint64_t clockstart, std::unique_ptr<Stor
   port.now = clockstart;
 }
 
-void Driver::start() { game.start(); }
+void Driver::start() {
+  game.keep(game.start());
+  port.settle();
+}
 
 void Driver::wait(std::uint64_t ms) {
   port.timers.advance(game, port.now, port.now + ms, [this](Window& w, Control& t) {
@@ -98,6 +126,7 @@ void Driver::wait(std::uint64_t ms) {
       port.front->fire(w, t);
     else
       game.fire(w, t);
+    port.settle();
     if (port.afterfire) port.afterfire(w.name + "." + t.name);
   });
 }
@@ -125,21 +154,27 @@ bool Driver::click(const std::string& text) {
   if (port.onaction) port.onaction("click " + text);
   auto [w, c] = target(text);
   if (c->kind == Kind::HScroll || c->kind == Kind::Timer) throw ScriptError("cannot click " + text);
-  return !refused(text, port.front ? port.front->click(*w, *c) : game.click(*w, *c));
+  const Refusal r = port.front ? port.front->click(*w, *c) : game.click(*w, *c);
+  port.settle();
+  return !refused(text, r);
 }
 
 bool Driver::scroll(const std::string& text, int value) {
   if (port.onaction) port.onaction("scroll " + text + " " + std::to_string(value));
   auto [w, c] = target(text);
   if (c->kind != Kind::HScroll) throw ScriptError("not a scroll bar: " + text);
-  return !refused(text, port.front ? port.front->scroll(*w, *c, value) : game.scroll(*w, *c, value));
+  const Refusal r = port.front ? port.front->scroll(*w, *c, value) : game.scroll(*w, *c, value);
+  port.settle();
+  return !refused(text, r);
 }
 
 bool Driver::fire(const std::string& text, int times) {
   auto [w, c] = target(text);
   if (c->kind != Kind::Timer) throw ScriptError("not a timer: " + text);
   for (int i = 0; i < times && !game.ended; ++i) {
-    if (refused(text, port.front ? port.front->fire(*w, *c) : game.fire(*w, *c))) return false;
+    const Refusal r = port.front ? port.front->fire(*w, *c) : game.fire(*w, *c);
+    port.settle();
+    if (refused(text, r)) return false;
     if (port.afterfire) port.afterfire(w->name + "." + c->name);
   }
   return true;
@@ -148,7 +183,9 @@ bool Driver::fire(const std::string& text, int times) {
 bool Driver::close(const std::string& win) {
   Window* w = game.window(win);
   if (!w) throw ScriptError("unknown window: " + win);
-  return !refused(win, port.front ? port.front->closebox(*w) : game.closebox(*w));
+  const Refusal r = port.front ? port.front->closebox(*w) : game.closebox(*w);
+  port.settle();
+  return !refused(win, r);
 }
 
 bool Driver::key(const std::string& win, const std::string& keyname) {
@@ -162,7 +199,9 @@ bool Driver::key(const std::string& win, const std::string& keyname) {
   };
   auto k = keys.find(keyname);
   if (k == keys.end()) throw ScriptError("unknown key: " + keyname);
-  return !refused(win, port.front ? port.front->key(*w, k->second) : game.key(*w, k->second));
+  const Refusal r = port.front ? port.front->key(*w, k->second) : game.key(*w, k->second);
+  port.settle();
+  return !refused(win, r);
 }
 
 bool Driver::menu(const std::string& text, const std::string& report) {
@@ -170,8 +209,10 @@ bool Driver::menu(const std::string& text, const std::string& report) {
   if (report == "dismiss") {
     Window* w = game.window(text);
     if (!w) throw ScriptError("unknown window: " + text);
-    return !refused(text, port.front ? port.front->menu(*w, nullptr, MenuReport::Dismiss)
-                                     : game.menu(*w, nullptr, MenuReport::Dismiss));
+    const Refusal r = port.front ? port.front->menu(*w, nullptr, MenuReport::Dismiss)
+                                 : game.menu(*w, nullptr, MenuReport::Dismiss);
+    port.settle();
+    return !refused(text, r);
   }
   MenuReport r;
   if (report == "press") r = MenuReport::Press;
@@ -180,7 +221,9 @@ bool Driver::menu(const std::string& text, const std::string& report) {
   else throw ScriptError("unknown menu report: " + report);
   auto [w, c] = target(text);
   if (c->kind != Kind::Menu || !c->menu.empty()) throw ScriptError("not a menu title: " + text);
-  return !refused(text, port.front ? port.front->menu(*w, c, r) : game.menu(*w, c, r));
+  const Refusal refusal = port.front ? port.front->menu(*w, c, r) : game.menu(*w, c, r);
+  port.settle();
+  return !refused(text, refusal);
 }
 
 void Driver::command(const std::vector<std::string>& w) {

@@ -48,11 +48,18 @@ class Front {
 };
 
 // The driver's platform: answers from a queue, a virtual clock, and the transcript.
+//
+// A box's answer is chosen, and the box written to the transcript, when the box is shown. In
+// the immediate mode (the default) it is then taken at once and a pause is over at once, so a
+// procedure of the game runs to its end without stopping. In the suspended mode every box and
+// pause really stops its procedure; settle() completes them, the newest first, after the
+// action that opened them has returned. Both modes give the same transcript.
 class SimPlatform : public Platform {
  public:
   explicit SimPlatform(std::ostream* out) : out(out) {}
-  Answer msgbox(Title title, std::string_view text, Buttons buttons) override;
-  void pause(int) override {}
+  void msgbox(Wait& w) override;
+  void pause(Wait& w) override;
+  void dropped(Wait& w) override;
   std::uint64_t clockMs() override { return now; }
   void quit() override;
   void shown(Window& w) override;
@@ -72,6 +79,11 @@ class SimPlatform : public Platform {
   std::deque<Answer> answers;     // queued answers for the next message boxes
   bool quitted = false;
   TimerSchedule timers;           // the running timers on the virtual clock
+  bool suspend = false;           // the suspended mode
+  // The waits the suspended mode holds, oldest first, with the answers already chosen.
+  std::vector<std::pair<Wait*, Answer>> pending;
+  // Completes the held waits, newest first, and those their procedures open, until none is held.
+  void settle();
   // Chooses the answer when none is queued (the autoplayer's players answer here); unset: the first button.
   std::function<Answer(std::string_view title, std::string_view text, Buttons)> chooser;
   // Called for every message box, after its answer is chosen (the autoplayer listens here).

@@ -21,7 +21,7 @@
 namespace {
 
 void usage(std::ostream& o) {
-  o << "usage: zenitron-sim [SCRIPT]\n"
+  o << "usage: zenitron-sim [--suspend] [SCRIPT]\n"
        "       zenitron-sim --autoplay N [--level 0..4|all] [--strategy NAME|all] [--seed S]\n"
        "                    [--threads T] [--constants A,B,C,D,E] [--csv FILE] [--feel]\n"
        "                    [--feel-csv FILE] [--goals] [--replay I]\n"
@@ -31,6 +31,9 @@ void usage(std::ostream& o) {
        "the transcript to standard output. The save file is read and written in the\n"
        "current directory.\n"
        "\n"
+       "--suspend      every message box and pause really stops the procedure that opened\n"
+       "               it, and is answered or ended only after the action has returned (the\n"
+       "               way a windowed front end runs them); the transcript is the same\n"
        "--autoplay N   plays N whole games for each level and strategy, from 新規ゲーム to\n"
        "               their ending, and prints the share of each ending, the 10th, 50th and\n"
        "               90th percentiles of the final total (in 億円) and of the year it ended;\n"
@@ -193,26 +196,29 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
-  if (argc > 2) {
-    usage(std::cerr);
-    return 2;
-  }
   if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
     usage(std::cout);
     return 0;
   }
-  if (argc == 2 && argv[1][0] == '-' && argv[1][1]) {
+  bool suspend = false;
+  int at = 1;
+  if (at < argc && !std::strcmp(argv[at], "--suspend")) {
+    suspend = true;
+    ++at;
+  }
+  if (argc - at > 1 || (at < argc && argv[at][0] == '-' && argv[at][1])) {
     usage(std::cerr);
     return 2;
   }
   // A script's save file is the one in the working directory, as the game's was.
   zen::sim::Driver d(&std::cout, 0, std::make_unique<zen::PosixStorage>("."));
   d.port.logto = &std::cerr;
-  if (argc == 2) {
-    std::ifstream f(argv[1]);
+  d.port.suspend = suspend;
+  if (at < argc) {
+    std::ifstream f(argv[at]);
     std::error_code ec;
-    if (!f || std::filesystem::is_directory(argv[1], ec)) {
-      std::cerr << "zenitron-sim: cannot read " << argv[1] << "\n";
+    if (!f || std::filesystem::is_directory(argv[at], ec)) {
+      std::cerr << "zenitron-sim: cannot read " << argv[at] << "\n";
       return 2;
     }
     return d.run(f, std::cerr);

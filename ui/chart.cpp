@@ -97,16 +97,16 @@ void Game::showtrend() {
   if (s.trend == -1) Form1.yaji->picture = "shitayajirushi";
 }
 
-void Game::flashrates() {
+Task Game::flashrates() {
   const double ts = s.ttsrate, tb = s.ttbrate;
   std::string tts = numtext(ts), ttb = numtext(tb);
   if (s.tickinterval >= 1000) {
     Form1.tts->caption = tts;
     Form1.ttb->caption = ttb;
-    pause(kBlinkMs);
+    co_await pause(kBlinkMs);
     Form1.tts->caption.clear();
     Form1.ttb->caption.clear();
-    pause(kBlinkMs);
+    co_await pause(kBlinkMs);
     // A news event may have moved the rate during the pauses: the boxes show it as it is now.
     if (s.ttsrate != ts) tts = numtext(s.ttsrate);
     if (s.ttbrate != tb) ttb = numtext(s.ttbrate);

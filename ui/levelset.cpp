@@ -20,9 +20,9 @@ void levelset::build() {
   // Enter on a level confirms it, as OK does.
   Control& ok = button("Command1", -1, 3024, 228, 612, 396, "OK");
   ok.isdefault = true;
-  ok.click = [this] { Command1_Click(); };
+  ok.click = [this] { return Command1_Click(); };
   // The title-bar close button does what OK does: the game cannot start otherwise.
-  onclose = [this] { Command1_Click(); };
+  onclose = [this] { return Command1_Click(); };
 }
 
 void levelset::Form_Load() {
@@ -35,7 +35,7 @@ void levelset::Option1_Click(int index) {
   g.s.level = index;
 }
 
-void levelset::Command1_Click() {
+Task levelset::Command1_Click() {
   GameState& s = g.s;
   g.Form1.enabled = true;
   int k = s.levelchoice >= 0 && s.levelchoice <= 4 ? s.levelchoice : 0;
@@ -48,7 +48,7 @@ void levelset::Command1_Click() {
   s.level = s.levelchoice;
   g.unload(*this);
   g.enabledesk();
-  g.msgbox(Title{"Message"}, "さあ、手持ち６０００億円めざして、頑張ってください。");
+  co_await g.msgbox(Title{"Message"}, "さあ、手持ち６０００億円めざして、頑張ってください。");
 }
 
 }  // namespace zen

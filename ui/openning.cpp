@@ -3,9 +3,6 @@
 
 namespace zen {
 
-// How long the title screen stays: long enough to read it, short enough not to annoy.
-constexpr int kTitleMs = 1500;
-
 void openning::build() {
   // Borderless, so the caption shows only where the desktop lists its windows (a taskbar).
   caption = "ゼニトロン２";
@@ -22,12 +19,7 @@ void openning::build() {
   note.align = Align::Center;
 }
 
-void openning::Form_Load() {
-  g.centre(*this);
-  g.show(*this);
-  g.pause(kTitleMs);
-  g.unload(*this);
-  g.show(g.Form1);
-}
+// Game::start shows it, pauses and hands over to Form1.
+void openning::Form_Load() { g.centre(*this); }
 
 }  // namespace zen

@@ -19,7 +19,7 @@ class levelset : public Window {
   void build() override;
   void Form_Load() override;
   void Option1_Click(int index);
-  void Command1_Click();
+  Task Command1_Click();
 };
 
 class sokudo : public Window {

@@ -26,7 +26,7 @@ EMSCRIPTEN_KEEPALIVE void zen_start(int manualclock) {
   port = std::make_unique<zenweb::WebPlatform>(manualclock != 0);
   game = std::make_unique<zen::Game>(*port);
   port->attach(*game);
-  game->start();
+  game->keep(game->start());
   port->sync();
 }
 

@@ -249,7 +249,7 @@ void WebPlatform::import() {
   if (result != 2) sync();
 }
 
-zen::Answer WebPlatform::msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) {
+zen::Answer WebPlatform::ask(zen::Title title, std::string_view text, zen::Buttons buttons) {
   // The button a box takes when it cannot be shown any more: the one Escape would press.
   zen::Answer escape = buttons == zen::Buttons::OkCancel ? zen::Answer::Cancel
                        : buttons == zen::Buttons::YesNo  ? zen::Answer::No
@@ -271,7 +271,7 @@ zen::Answer WebPlatform::msgbox(zen::Title title, std::string_view text, zen::Bu
   return static_cast<zen::Answer>(answer);
 }
 
-void WebPlatform::pause(int ms) {
+void WebPlatform::delay(int ms) {
   if (quitting_ || ms <= 0 || manual_) return;
   const double until = zen_js_monotonic() + ms;
   for (;;) {

@@ -46,8 +46,13 @@ class WebPlatform : public zen::Platform {
   explicit WebPlatform(bool manualclock) : manual_(manualclock) {}
   void attach(zen::Game& g) { game_ = &g; }
 
-  zen::Answer msgbox(zen::Title title, std::string_view text, zen::Buttons buttons) override;
-  void pause(int ms) override;
+  // For now the box and the pause still wait in place, under Asyncify, and complete their
+  // wait before they return.
+  void msgbox(zen::Wait& w) override { w.complete(ask(w.title, w.text, w.buttons)); }
+  void pause(zen::Wait& w) override {
+    delay(w.ms);
+    w.complete();
+  }
   std::uint64_t clockMs() override;
   int screenwidth() override;
   int screenheight() override;
@@ -77,6 +82,12 @@ class WebPlatform : public zen::Platform {
   std::string snapshot();
   int loadof(int index) { return loads_[index]; }
   zen::Game* game() const { return game_; }
+
+ private:
+  zen::Answer ask(zen::Title title, std::string_view text, zen::Buttons buttons);
+  void delay(int ms);
+
+ public:
 
  private:
   struct Sent {  // what the page was last told of a control

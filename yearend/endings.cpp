@@ -24,12 +24,12 @@ void stopmarket(Game& g) {
 
 // A check that fires does not end the tick: the later checks still run, so one tick can open
 // more than one ending window (bankruptcy always brings the customers' check with it).
-void Game::endingchecks() {
+Task Game::endingchecks() {
   // The goal counts the yen alone: dollars held do not count towards it.
   if (s.yenheld >= kGoal) {
     stopmarket(*this);
     gameover(GameEnd::Goal, s.year);
-    msgbox("6000億円達成おめでとうございます。");
+    co_await msgbox("6000億円達成おめでとうございます。");
     load(end6000);
     // The rank of the previous tick: this tick's showrank has not run yet.
     end6000.kyuu->caption = Form1.dani->caption;
@@ -39,7 +39,7 @@ void Game::endingchecks() {
   if (s.yenheld < 0 && s.dollarheld < 0) {
     stopmarket(*this);
     gameover(GameEnd::Bankrupt, s.year);
-    msgbox("破産です。出直しでください。");
+    co_await msgbox("破産です。出直しでください。");
     hide(Form1);
     show(ending);
   }
@@ -48,7 +48,7 @@ void Game::endingchecks() {
   if (s.principal * 0.6 > total) {
     load(kubi);
     gameover(GameEnd::Customers, s.year);
-    msgbox("お客様のチェックが入りました");
+    co_await msgbox("お客様のチェックが入りました");
     showfired("資産の大幅な目減りが、お客様に知られてしまいました。");
   }
 }
@@ -68,9 +68,9 @@ void Game::showfired(const std::string& reason) {
   hide(Form1);
 }
 
-void Game::tenyearend() {
+Task Game::tenyearend() {
   gameover(GameEnd::TenYears, s.year - 1);  // the year end of year 10 has just moved the year on
-  msgbox("１０年が経過しました。ご苦労様です。");
+  co_await msgbox("１０年が経過しました。ご苦労様です。");
   load(end10nen);
   // The year end has just refreshed these after collecting the loan.
   end10nen.enhyouji->caption = Form1.enhyouji->caption;

@@ -11,11 +11,11 @@ double yearprofit(const GameState& s) { return Int(s.yenheld + s.dollarheld * s.
 // The quotient comes first, as the rates are defined: year / 1000 is the year's rate.
 double requiredprofit(const GameState& s) { return s.yearbase * (s.year / 1000.0); }
 
-void Game::yearend() {
+Task Game::yearend() {
   const double profit = yearprofit(s);
   if (profit < requiredprofit(s)) {
     gameover(GameEnd::Profit, s.year);
-    msgbox("規定の運用益を得ることができませんでした。");
+    co_await msgbox("規定の運用益を得ることができませんでした。");
     showfired("");
     // A dismissed player gets no salary notice; the rest of the year end still runs.
     s.yearendshow = 0;
@@ -24,8 +24,8 @@ void Game::yearend() {
   s.salary = Int(profit * (s.year / 1000.0) / 20000) * 10000;
   Form1.nenbo1->caption = "\\" + numtext(s.salary);
   if (s.yearendshow == 1 && s.year < 10) {
-    msgbox("あなたの来年の年俸は、\\" + numtext(s.salary) + "です。");
-    msgbox("１年間ご苦労様でした。来年もよい年でありますように。");
+    co_await msgbox("あなたの来年の年俸は、\\" + numtext(s.salary) + "です。");
+    co_await msgbox("１年間ご苦労様でした。来年もよい年でありますように。");
   }
 
   // Next year's base is taken before the loan is collected, so it still holds the repayment.
@@ -53,8 +53,8 @@ void Game::yearend() {
 
   s.year += 1;
   Form1.nenhyouji->caption = std::to_string(s.year) + "年目";
-  if (s.year == 10) msgbox("９年間ご苦労様でした。あと１年です。");
-  if (s.year == 11) tenyearend();
+  if (s.year == 10) co_await msgbox("９年間ご苦労様でした。あと１年です。");
+  if (s.year == 11) co_await tenyearend();
 }
 
 void Game::showrank() {

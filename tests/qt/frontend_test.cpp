@@ -190,7 +190,7 @@ void FrontEnd::titleScreenHandsOverToTheMainWindow() {
     QVERIFY(!r.view(r.game.Form1));
     seen = true;
   });
-  r.game.start();
+  r.game.keep(r.game.start());
   QVERIFY(seen);
   QVERIFY(!r.view(r.game.openning));  // unloaded: nothing reaches the game from it any more
   QVERIFY(r.view(r.game.Form1));
@@ -404,7 +404,7 @@ void FrontEnd::messageBoxesAskInJapanese() {
   Run r;
   for (const Case& c : cases) {
     Answerer answers({c.press});
-    QCOMPARE(r.port.msgbox(Title{"確認\\"}, "残高 \\100", c.buttons), c.answer);
+    QCOMPARE(r.port.ask(Title{"確認\\"}, "残高 \\100", c.buttons), c.answer);
     QCOMPARE(answers.seen.size(), std::size_t(1));
     QCOMPARE(answers.seen[0].title, QString("確認¥"));
     QCOMPARE(answers.seen[0].text, QString("残高 ¥100"));
@@ -991,7 +991,7 @@ void FrontEnd::messageBoxesFitTheirTitles() {
   Run r;
   for (auto [title, text] : boxes) {
     Answerer answers;
-    r.port.msgbox(Title{title}, text, Buttons::Ok);
+    r.port.ask(Title{title}, text, Buttons::Ok);
     QCOMPARE(answers.seen.size(), std::size_t(1));
     QVERIFY2(answers.seen[0].width >= fm.horizontalAdvance(uiText(title)) + 4 * fm.height(), title);
   }
@@ -1121,7 +1121,9 @@ void FrontEnd::quitLeavesEveryLoop() {
   QTimer::singleShot(50, [&] { r.game.endprogram(); });
   QElapsedTimer clock;
   clock.start();
-  r.port.pause(30000);  // a nested loop that only the end of the program cuts short
+  zen::Wait pause(r.game, zen::Wait::Kind::Pause);
+  pause.ms = 30000;
+  r.port.pause(pause);  // a nested loop that only the end of the program cuts short
   QVERIFY(clock.elapsed() < 20000);
   QVERIFY(r.port.quitting());
   QVERIFY(!r.view(r.game.Form1));

@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
   port.attach(game);
   Monkey monkey(game, seed);
   QTimer::singleShot(seconds * 1000, [&game] { game.endprogram(); });
-  game.start();
+  game.keep(game.start());
   port.sync();
   if (!port.quitting()) QApplication::exec();
   std::fprintf(stderr, "monkey: seed %llu, %d steps, year %d, x %g, %d Qt warnings\n",

@@ -1,5 +1,5 @@
-// The blink of the rate boxes at slow speeds: what the boxes show while the tick yields to the
-// event loop, and a news event that runs in one of those pauses.
+// The blink of the rate boxes at slow speeds: what the boxes show while the tick waits in its
+// pauses, and a news event that runs in one of them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,18 +11,25 @@
 namespace zen {
 namespace {
 
-// Records the rate boxes at every pause of a tick, and can run a news event in the first one.
+// Holds every pause of a tick, recording what the rate boxes show when it begins; the test
+// ends it, after running what it likes while the tick waits.
 struct WatchingPlatform : NullPlatform {
   Game* game = nullptr;  // set once the game is under way
-  bool newsinpause = false;
   std::vector<std::pair<std::string, std::string>> seen;
-  void pause(int) override {
-    if (!game) return;
+  Wait* held = nullptr;
+  void pause(Wait& w) override {
+    if (!game) return w.complete();
     seen.emplace_back(game->Form1.tts->caption, game->Form1.ttb->caption);
-    if (newsinpause && seen.size() == 1) {
-      for (double v : {0.4, 0.0, 0.99}) game->rng.enqueue(v);  // the G7, 4 yen up
-      game->Form1.Timer2_Timer();
-    }
+    held = &w;
+  }
+  void dropped(Wait& w) override {
+    if (held == &w) held = nullptr;
+  }
+  // Ends the pause held; false when none was.
+  bool resume() {
+    if (!held) return false;
+    std::exchange(held, nullptr)->complete();
+    return true;
   }
 };
 
@@ -30,16 +37,23 @@ struct Flash : ::testing::Test {
   WatchingPlatform port;
   Game g{port};
   void SetUp() override {
-    g.start();
-    g.Form1.hajime_Click();
-    g.levelset.Command1_Click();
+    g.keep(g.start());
+    g.keep(g.Form1.hajime_Click());
+    g.keep(g.levelset.Command1_Click());
     port.game = &g;
     for (double v : {0.5, 0.5, 0.5}) g.rng.enqueue(v);  // the first tick: up by 1 yen
+  }
+  // One tick, its pauses ended as they come.
+  void tick() {
+    ASSERT_EQ(g.fire(g.Form1, *g.Form1.Timer1), Refusal::None);
+    while (port.resume()) {
+    }
+    ASSERT_FALSE(g.inTick);
   }
 };
 
 TEST_F(Flash, BlinksAtOneSecondATick) {
-  g.Form1.Timer1_Timer();
+  tick();
   using Seen = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(port.seen, (Seen{{"101.05", "99.05"}, {"", ""}}));
   EXPECT_EQ(g.Form1.tts->caption, "101.05");
@@ -48,15 +62,19 @@ TEST_F(Flash, BlinksAtOneSecondATick) {
 
 TEST_F(Flash, DoesNotBlinkBelowOneSecond) {
   g.s.tickinterval = 999;
-  g.Form1.Timer1_Timer();
+  tick();
   EXPECT_TRUE(port.seen.empty());
   EXPECT_EQ(g.Form1.tts->caption, "101.05");
   EXPECT_EQ(g.Form1.ttb->caption, "99.05");
 }
 
 TEST_F(Flash, ShowsARateMovedByNewsDuringTheBlink) {
-  port.newsinpause = true;
-  g.Form1.Timer1_Timer();
+  ASSERT_EQ(g.fire(g.Form1, *g.Form1.Timer1), Refusal::None);
+  ASSERT_TRUE(g.waiting());  // the first pause of the blink
+  for (double v : {0.4, 0.0, 0.99}) g.rng.enqueue(v);  // the G7, 4 yen up
+  ASSERT_EQ(g.fire(g.Form1, *g.Form1.Timer2), Refusal::None);  // the news runs while the tick waits
+  while (port.resume()) {
+  }
   EXPECT_EQ(g.s.ttsrate, 105.05);
   EXPECT_EQ(g.Form1.tts->caption, "105.05");
   EXPECT_EQ(g.Form1.ttb->caption, "99.05");  // news leave TTB to the next tick

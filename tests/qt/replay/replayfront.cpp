@@ -457,7 +457,7 @@ void ReplayFront::msgbox(zen::Title title, std::string_view text, zen::Buttons b
     }
   });
   poll.start();
-  const zen::Answer got = port_.QtPlatform::msgbox(title, text, buttons);
+  const zen::Answer got = port_.ask(title, text, buttons);
   poll.stop();
   if (!port_.quitting() && (!clicked || got != answer))
     fault("the message box \"" + std::string(text) + "\" answered " + answertext(got) + " for " + answertext(answer));
