@@ -216,6 +216,10 @@ class Game {
   std::optional<std::string> imported_;
   bool loaded_ = false;
   void listcontracts();
+  // The waiting parts of the tick's procedures, started only when they have something to wait for.
+  Task blinkrates();
+  Task announcesettled(std::string text);
+  Task endings();
   // Runs a click that may happen: the option's choice, the handler, the sync.
   void press(Window& w, Control& c);
   // Puts the keyboard where it belongs after anything changed: a window that can take the

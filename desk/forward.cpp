@@ -148,8 +148,10 @@ void Game::listcontracts() {
   for (const Contract& c : contracts_) items.push_back(c.line);
 }
 
+// Runs whole at once, unless the result is announced: then the box, and what follows it, wait
+// in a coroutine of their own. Most ticks settle nothing and start none.
 Task Game::fwdsettle() {
-  if (contracts_.empty()) co_return;
+  if (contracts_.empty()) return {};
   const Contract& c = contracts_.front();
 
   // A head line that cannot be read (only an edited save file makes one) must neither stop the
@@ -162,14 +164,14 @@ Task Game::fwdsettle() {
 
   if (!c.due) {
     dropdamaged();
-    co_return;
+    return {};
   }
   // Not only the due month itself: a contract that was still queued behind others when its
   // month ended is settled late rather than left to block the list for good.
-  if (!contractisdue(*c.due, s.year, s.curmonth)) co_return;
+  if (!contractisdue(*c.due, s.year, s.curmonth)) return {};
   if (!c.rate) {
     dropdamaged();
-    co_return;
+    return {};
   }
 
   // The boxes show the rates of the previous tick; the difference counts whole 10億円, rounded down.
@@ -191,12 +193,19 @@ Task Game::fwdsettle() {
   }
   if (!std::isfinite(yen)) {  // an absurd rate in an edited line
     dropdamaged();
-    co_return;
+    return {};
   }
   s.yenheld = yen;
+  if (s.fwdresultshow == kResultsAnnounced) return announcesettled(std::move(text));
+  dropcontract();
+  showen();
+  return {};
+}
+
+Task Game::announcesettled(std::string text) {
   // The box lets other events run, a booking among them, which adds to the list: the contract
   // settled is still its head afterwards.
-  if (s.fwdresultshow == kResultsAnnounced) co_await msgbox(Title{"先物取り引きの結果"}, text);
+  co_await msgbox(Title{"先物取り引きの結果"}, text);
   dropcontract();
   showen();
 }

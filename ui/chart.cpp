@@ -97,20 +97,25 @@ void Game::showtrend() {
   if (s.trend == -1) Form1.yaji->picture = "shitayajirushi";
 }
 
+// Below a second a tick the rates are shown at once, with no coroutine to start.
 Task Game::flashrates() {
+  if (s.tickinterval >= 1000) return blinkrates();
+  showrates(numtext(s.ttsrate), numtext(s.ttbrate));
+  return {};
+}
+
+Task Game::blinkrates() {
   const double ts = s.ttsrate, tb = s.ttbrate;
   std::string tts = numtext(ts), ttb = numtext(tb);
-  if (s.tickinterval >= 1000) {
-    Form1.tts->caption = tts;
-    Form1.ttb->caption = ttb;
-    co_await pause(kBlinkMs);
-    Form1.tts->caption.clear();
-    Form1.ttb->caption.clear();
-    co_await pause(kBlinkMs);
-    // A news event may have moved the rate during the pauses: the boxes show it as it is now.
-    if (s.ttsrate != ts) tts = numtext(s.ttsrate);
-    if (s.ttbrate != tb) ttb = numtext(s.ttbrate);
-  }
+  Form1.tts->caption = tts;
+  Form1.ttb->caption = ttb;
+  co_await pause(kBlinkMs);
+  Form1.tts->caption.clear();
+  Form1.ttb->caption.clear();
+  co_await pause(kBlinkMs);
+  // A news event may have moved the rate during the pauses: the boxes show it as it is now.
+  if (s.ttsrate != ts) tts = numtext(s.ttsrate);
+  if (s.ttbrate != tb) ttb = numtext(s.ttbrate);
   showrates(std::move(tts), std::move(ttb));
 }
 

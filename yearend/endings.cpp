@@ -20,11 +20,20 @@ void stopmarket(Game& g) {
   }
 }
 
+// The customers value the holdings as the total display does, loan not deducted.
+bool customerscheck(const GameState& s) { return s.principal * 0.6 > Int(s.dollarheld * s.ttbrate) + s.yenheld; }
+
 }  // namespace
+
+// Most ticks fire no ending: they pass without starting a coroutine.
+Task Game::endingchecks() {
+  if (s.yenheld >= kGoal || (s.yenheld < 0 && s.dollarheld < 0) || customerscheck(s)) return endings();
+  return {};
+}
 
 // A check that fires does not end the tick: the later checks still run, so one tick can open
 // more than one ending window (bankruptcy always brings the customers' check with it).
-Task Game::endingchecks() {
+Task Game::endings() {
   // The goal counts the yen alone: dollars held do not count towards it.
   if (s.yenheld >= kGoal) {
     stopmarket(*this);
@@ -43,9 +52,7 @@ Task Game::endingchecks() {
     hide(Form1);
     show(ending);
   }
-  // The customers value the holdings as the total display does, loan not deducted.
-  const double total = Int(s.dollarheld * s.ttbrate) + s.yenheld;
-  if (s.principal * 0.6 > total) {
+  if (customerscheck(s)) {
     load(kubi);
     gameover(GameEnd::Customers, s.year);
     co_await msgbox("お客様のチェックが入りました");
