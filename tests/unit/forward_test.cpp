@@ -104,7 +104,7 @@ TEST_F(ForwardDesk, NoPriceNoDollars) {
   d.command({"set", "yenheld", "-5"});
   d.command({"set", "chartx", "5640"});
   d.port.answers.clear();
-  g.yearend();
+  g.keep(g.yearend());
   EXPECT_EQ(g.s.yenheld, -5);
   EXPECT_EQ(g.s.dollarheld, 1005000);
 }
