@@ -3,7 +3,6 @@
 #include "qt/widgets.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>

@@ -1,7 +1,6 @@
 // One top-level window of the game, built from its window data and kept in line with it.
 #pragma once
 #include <QHash>
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <string>
