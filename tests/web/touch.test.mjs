@@ -34,7 +34,13 @@ async function screen(page) {
     const targets = scope ? [...scope.querySelectorAll(
       'button, label.option, [role="button"], [role="listbox"], input[type="range"]')]
       .filter((e) => seen(e) && !e.disabled && !(e.closest('label.option') && e.tagName === 'INPUT'))
-      .map((e) => ({ name: e.dataset.ctl || e.getAttribute('aria-label') || e.textContent.trim(), ...box(e) })) : [];
+      .map((e) => {
+        // What a tap at the target's centre would reach: the target, or something over it.
+        const b = box(e);
+        const hit = document.elementFromPoint(b.x + b.w / 2, b.y + b.h / 2);
+        const reached = !!hit && (e.contains(hit) || (e.tagName === 'LABEL' && hit === e.control));
+        return { name: e.dataset.ctl || e.getAttribute('aria-label') || e.textContent.trim(), reached, ...b };
+      }) : [];
     return {
       view: { w: doc.clientWidth, h: doc.clientHeight },
       scroll: { x: Math.max(doc.scrollWidth - doc.clientWidth, desk.scrollWidth - desk.clientWidth),
@@ -79,7 +85,10 @@ async function checkScreen(page, step) {
   assert.equal(s.scroll.y, 0, `${step}: no vertical scroll`);
   assert.ok(s.front, `${step}: a window in front`);
   assert.ok(inside(s.front, s.view), `${step}: ${s.front.name} on the screen: ${JSON.stringify(s.front)} in ${JSON.stringify(s.view)}`);
-  for (const t of s.targets) assert.ok(inside(t, s.view), `${step}: ${t.name} on the screen: ${JSON.stringify(t)}`);
+  for (const t of s.targets) {
+    assert.ok(inside(t, s.view), `${step}: ${t.name} on the screen: ${JSON.stringify(t)}`);
+    assert.ok(t.reached, `${step}: ${t.name} is not covered: ${JSON.stringify(t)}`);
+  }
   for (const w of s.windows) assert.ok(inside(w, s.view), `${step}: ${w.name} in view: ${JSON.stringify(w)}`);
   assert.deepEqual(smallTargets([...s.targets, ...s.toolbar]), [], `${step}: tap targets`);
   return s;
@@ -137,6 +146,9 @@ answer ok ok
 tap Form1.kariire
 tap Form1.sakimono
 tap yoyaku.Option1(1)
+answer ok
+tap yoyaku.okok
+tap yoyaku.Option1(0)
 answer ok
 tap yoyaku.okok
 tap yoyaku.Command1

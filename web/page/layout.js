@@ -19,6 +19,7 @@ const CHROME = {
   compact: { bar: 26, menu: 26 },
 };
 const BORDER = [0, 2, 3];  // by the window's border style: none, fixed, sizable
+const BAR = 26;  // the page's own bar on a small screen (zenitron.css: html.compact #toolbar)
 
 // The windows whose controls are regrouped on a small screen: their groups by control name (an
 // index-less name takes every index), and for each shape of screen the columns side by side,
@@ -230,10 +231,13 @@ export function arrange(view) {
   const bw = BORDER[p.bd] ?? 2;
   const framed = p.bd !== 0 && p.tb;
   const chromeH = 2 * bw + (framed ? chrome.bar : 0) + (view.menubar.hidden ? 0 : chrome.menu);
+  // On a small screen the page's bar lies over the top right corner, beside the main window's
+  // title: the other windows keep below it.
+  const above = small && !atTop ? BAR : 0;
   let scale = 1;
   if (small && desk.w > 0 && desk.h > 0) {
     const room = atTop ? 0 : 4;  // a dialog keeps a margin of the page around it
-    scale = Math.min(plan ? 1 : 1.25, (desk.w - 2 * room - 2 * bw) / cw, (desk.h - 2 * room - chromeH) / ch);
+    scale = Math.min(plan ? 1 : 1.25, (desk.w - 2 * room - 2 * bw) / cw, (desk.h - above - 2 * room - chromeH) / ch);
     scale = Math.max(0.3, Math.floor(scale * 1000) / 1000);
   }
   const rescaled = view.scale !== scale;
@@ -246,7 +250,7 @@ export function arrange(view) {
   let left, top;
   if (small && !view.dragged) {
     left = (desk.w - w) / 2;
-    top = atTop ? 0 : (desk.h - h) / 2;
+    top = atTop ? 0 : above + (desk.h - above - h) / 2;
   } else {
     left = px(p.x);
     top = px(p.y);
@@ -254,7 +258,7 @@ export function arrange(view) {
   if (desk.w > 0) left = Math.min(left, desk.w - w);
   if (desk.h > 0) top = Math.min(top, desk.h - h);
   setStyle(view.root, 'left', `${Math.max(0, Math.round(left))}px`);
-  setStyle(view.root, 'top', `${Math.max(0, Math.round(top))}px`);
+  setStyle(view.root, 'top', `${Math.max(above, Math.round(top))}px`);
   // No text below the smallest size, and canvases at the pixels they are drawn with.
   for (const v of view.controls) {
     if (!v || !v.node || v.props.fs === undefined) continue;
