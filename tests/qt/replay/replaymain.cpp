@@ -35,6 +35,12 @@ void replayusage(std::FILE* to) {
 int replaymain(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const char* script = nullptr;
+  // Help first: `--replay --help` asks for it rather than naming a script.
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      replayusage(stdout);
+      return 0;
+    }
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--replay") && i + 1 < argc && !script) {
       script = argv[++i];
