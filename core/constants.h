@@ -24,7 +24,7 @@ constexpr bool validconstants(const Constants& k) {
 }
 
 // The rate chart, Picture1 of the main window, in twips.
-constexpr double kChartW = 5640;  // one year: 282 ticks of 20 after the first
+constexpr double kChartW = 5640;  // one year, 20 a tick: the 283rd tick passes it, the year end
 constexpr double kChartH = 1812;
 // The height at which the chart draws a rate, from its top: twenty twips a yen, rate 100 at 812.
 constexpr double charty(double rate) { return kChartH - 20 * rate + 1000; }

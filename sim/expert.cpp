@@ -169,7 +169,9 @@ class Expert : public Player {
     principal_ = v.total;
     yearbase_ = v.total;
     year_ = v.year;
-    level_ = std::clamp(static_cast<int>(std::lround(5 - principal_ / (1000 * kOku))), 0, 4);
+    level_ = 0;  // the level whose money is nearest to the principal (a tie to the harder)
+    for (int i = 1; i < 5; ++i)
+      if (std::fabs(principal_ - kLevelMoney[i]) <= std::fabs(principal_ - kLevelMoney[level_])) level_ = i;
     // Have every forward settlement announced, so the list of pending contracts can be followed.
     click("Form1.opt");
     click("Form1.sakisaki");
