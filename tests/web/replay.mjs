@@ -249,7 +249,6 @@ class Replay {
     this.answers = [];
     this.faults = [];
     this.lineno = 0;
-    this.out = '';
   }
 
   fault(what) {
