@@ -25,7 +25,7 @@ void TimerSchedule::changed(const Window& w, const Control& t, std::uint64_t now
     due_.erase(key);
 }
 
-void TimerSchedule::advance(Game& game, std::uint64_t& now, std::uint64_t until,
+bool TimerSchedule::advance(Game& game, std::uint64_t& now, std::uint64_t until,
                             const std::function<void(Window&, Control&)>& fire) {
   while (!game.ended) {
     const std::string* next = nullptr;
@@ -50,8 +50,10 @@ void TimerSchedule::advance(Game& game, std::uint64_t& now, std::uint64_t until,
     }
     due_[key] = when + static_cast<std::uint64_t>(t->interval);
     fire(*w, *t);
+    if (game.waiting()) return false;
   }
   if (!game.ended) now = until;
+  return true;
 }
 
 }  // namespace zen

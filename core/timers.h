@@ -27,8 +27,10 @@ class TimerSchedule {
   // earliest first, and those due at the same moment in a fixed order (the market tick, the
   // news, the dismissal's animation, then the rest). `now` reads the moment of each event while
   // `fire` raises it. A timer that stopped, or whose window is gone, is dropped. Once the game
-  // has ended nothing more fires and the clock stays at the last event.
-  void advance(Game& game, std::uint64_t& now, std::uint64_t until,
+  // has ended nothing more fires and the clock stays at the last event. An event that leaves
+  // the game waiting (a box the player has still to answer) stops the clock at that event:
+  // advance returns false, and is called again to go on once the wait is over.
+  bool advance(Game& game, std::uint64_t& now, std::uint64_t until,
                const std::function<void(Window&, Control&)>& fire);
 
  private:

@@ -1,6 +1,6 @@
-// The game in a web page: the functions the page calls. The page calls zen_event only while the
-// game is idle (no message box or pause waiting); what happens meanwhile it queues, and the
-// waiting port takes it from the queue.
+// The game in a web page: the functions the page calls. Each runs to its end: a box or a pause
+// that the game waits for comes back later as an event of its own, so the page calls zen_event
+// at any time, one event after another.
 #include <emscripten.h>
 
 #include <memory>
@@ -14,6 +14,14 @@ namespace {
 std::unique_ptr<zenweb::WebPlatform> port;
 std::unique_ptr<zen::Game> game;
 
+// Once the program has ended, the game goes, and with it every procedure that still waited:
+// none of them resumes, and their boxes and pauses are taken back from the page.
+void endifquit() {
+  if (!game || !port->quitting()) return;
+  port->attach(nullptr);
+  game.reset();
+}
+
 }  // namespace
 
 extern "C" {
@@ -22,12 +30,15 @@ extern "C" {
 // manualclock: the tests' hook: the clock stands still at 0 and timers run only when the page
 // advances it, so a game replays exactly, as under the driver.
 EMSCRIPTEN_KEEPALIVE void zen_start(int manualclock) {
-  if (game) return;
+  if (port) return;
   port = std::make_unique<zenweb::WebPlatform>(manualclock != 0);
   game = std::make_unique<zen::Game>(*port);
-  port->attach(*game);
-  game->keep(game->start());
-  port->sync();
+  port->attach(game.get());
+  port->call([] {
+    game->keep(game->start());
+    port->sync();
+  });
+  endifquit();
 }
 
 // The scale the windows were laid out at, in twips a pixel: the page draws them at it.
@@ -35,7 +46,7 @@ EMSCRIPTEN_KEEPALIVE int zen_twips_per_pixel() { return zen::kTwipsPerPixel; }
 
 // One event of the page; see zenweb::Event for the fields.
 EMSCRIPTEN_KEEPALIVE void zen_event(int type, int window, int load, int control, int a, int b) {
-  if (!port) return;
+  if (!game) return;
   zenweb::Event e;
   e.type = type;
   e.window = window;
@@ -43,7 +54,8 @@ EMSCRIPTEN_KEEPALIVE void zen_event(int type, int window, int load, int control,
   e.control = control;
   e.a = a;
   e.b = b;
-  port->dispatch(e);
+  port->call([&] { port->dispatch(e); });
+  endifquit();
 }
 
 // The tests' hook (see web/testhook.h): one request, its answer as JSON, valid until the next.

@@ -31,13 +31,36 @@ std::string place(WebPlatform& port, const zen::Window& w, zen::Refusal r) {
 }  // namespace
 
 std::string testrequest(WebPlatform& port, const std::string& line) {
-  zen::Game* game = port.game();
-  if (!game || !port.testing()) return faulted("the page was not opened for a test");
+  if (!port.testing()) return faulted("the page was not opened for a test");
   std::vector<std::string> words;
   std::string fault;
   if (!zen::sim::splitwords(line, words, fault)) return faulted(fault);
   if (words.empty()) return faulted("an empty request");
   const std::string& what = words[0];
+  // What the game wrote and was passed stays to be read after the program has ended (and the
+  // game has gone).
+  if (what == "print") {
+    const std::size_t at = line.find("print") + 5;
+    port.transcript += line.substr(at < line.size() && line[at] == ' ' ? at + 1 : at) + "\n";
+    return "{}";
+  }
+  if (what == "transcript") {
+    std::string out = "{\"t\":";
+    jsonquote(out, port.transcript);
+    port.transcript.clear();
+    return out + "}";
+  }
+  if (what == "passed") {
+    std::string out = "{\"p\":[";
+    for (std::size_t i = 0; i < port.passed.size(); ++i) {
+      if (i) out += ',';
+      jsonquote(out, port.passed[i]);
+    }
+    port.passed.clear();
+    return out + "]}";
+  }
+  zen::Game* game = port.game();
+  if (!game) return faulted("the program has ended");
   if (zen::sim::gamecommand(what)) {
     fault = zen::sim::rungamecommand(*game, words, port.transcript);
     return fault.empty() ? "{}" : faulted(fault);
@@ -60,26 +83,6 @@ std::string testrequest(WebPlatform& port, const std::string& line) {
     const zen::Refusal k = game->keyrefusal(*w);
     jsonquote(out, k == zen::Refusal::None ? "" : zen::refusaltext(k));
     return out + "}";
-  }
-  if (what == "print") {
-    const std::size_t at = line.find("print") + 5;
-    port.transcript += line.substr(at < line.size() && line[at] == ' ' ? at + 1 : at) + "\n";
-    return "{}";
-  }
-  if (what == "transcript") {
-    std::string out = "{\"t\":";
-    jsonquote(out, port.transcript);
-    port.transcript.clear();
-    return out + "}";
-  }
-  if (what == "passed") {
-    std::string out = "{\"p\":[";
-    for (std::size_t i = 0; i < port.passed.size(); ++i) {
-      if (i) out += ',';
-      jsonquote(out, port.passed[i]);
-    }
-    port.passed.clear();
-    return out + "]}";
   }
   if (what == "data") return "{\"d\":" + port.snapshot() + "}";
   return faulted("the test hook knows no request " + what);

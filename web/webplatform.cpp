@@ -1,6 +1,7 @@
-// The port in a web page. The core calls message boxes and pauses synchronously; here they wait
-// for the page through Asyncify, and the events that arrive meanwhile (timers, clicks during a
-// pause) run inside the wait, as they would in a desktop toolkit's nested event loop.
+// The port in a web page. Nothing here waits: the core's procedure that asks a box or a pause
+// stops on its Wait, the page is told, and the call returns to the page. The box's answer or the
+// pause's end comes back later as an event like a click, and completes the Wait, which resumes
+// the procedure. Events in between (timers, clicks during a pause) are ordinary events.
 #include "web/webplatform.h"
 
 #include <emscripten.h>
@@ -18,21 +19,16 @@ using zen::Control;
 using zen::Kind;
 using zen::Window;
 
-// The page's side of the port (web/zenitron.js supplies the functions on the module object).
-// Asyncify unwinds the wasm stack while zen_js_wait's promise is pending, so the page stays
-// live; the page never calls into the game meanwhile, but queues what happens and wakes the
-// wait, which then takes the queued events one by one.
-EM_ASYNC_JS(void, zen_js_wait, (int ms), { await Module.zenWait(ms); });
-EM_JS(int, zen_js_take, (int* out), { return Module.zenTake(out); });
+// The page's side of the port (the page's modules supply the functions on the module object).
 EM_JS(void, zen_js_box_open, (int id, const char* title, const char* text, int buttons), {
   Module.zenBoxOpen(id, UTF8ToString(title), UTF8ToString(text), buttons);
 });
-EM_JS(int, zen_js_box_answer, (int id), { return Module.zenBoxAnswer(id); });
 EM_JS(void, zen_js_box_close, (int id), { Module.zenBoxClose(id); });
 EM_JS(void, zen_js_update, (const char* json, int length), { Module.zenUpdate(UTF8ToString(json, length)); });
 EM_JS(void, zen_js_quit, (), { Module.zenQuit(); });
 EM_JS(double, zen_js_clock, (), { return Date.now(); });
-EM_JS(double, zen_js_monotonic, (), { return performance.now(); });
+EM_JS(void, zen_js_pause, (int id, int ms), { Module.zenPause(id, ms); });
+EM_JS(void, zen_js_pause_cancel, (int id), { Module.zenPauseCancel(id); });
 EM_JS(int, zen_js_screen, (int height), { return Module.zenScreen(height); });
 EM_JS(void, zen_js_log, (const char* line, int length), { console.info('zenitron: ' + UTF8ToString(line, length)); });
 // The save as a string of byte values 0..255 under one key of the page's local storage.
@@ -249,52 +245,86 @@ void WebPlatform::import() {
   if (result != 2) sync();
 }
 
-zen::Answer WebPlatform::ask(zen::Title title, std::string_view text, zen::Buttons buttons) {
-  // The button a box takes when it cannot be shown any more: the one Escape would press.
-  zen::Answer escape = buttons == zen::Buttons::OkCancel ? zen::Answer::Cancel
-                       : buttons == zen::Buttons::YesNo  ? zen::Answer::No
-                                                         : zen::Answer::Ok;
-  if (quitting_) return escape;
-  int id = ++boxes_;
-  std::string t(title.text), x(text);
-  zen_js_box_open(id, t.c_str(), x.c_str(), static_cast<int>(buttons));
-  int answer = -1;
-  // Timers go on while the box waits, as under a desktop toolkit's modal box.
-  while (!quitting_ && (answer = zen_js_box_answer(id)) < 0) {
-    drain();
-    if (quitting_ || (answer = zen_js_box_answer(id)) >= 0) break;
-    zen_js_wait(-1);
-  }
-  zen_js_box_close(id);
-  if (answer < 0) return escape;
-  if (manual_) transcript += zen::sim::msgboxline(title.text, text, buttons, static_cast<zen::Answer>(answer));
-  return static_cast<zen::Answer>(answer);
+void WebPlatform::msgbox(zen::Wait& w) {
+  if (quitting_) return;  // never answered: the game's procedures go with the game
+  int id = ++waitids_;
+  waits_[id] = &w;
+  std::string title(w.title.text);
+  zen_js_box_open(id, title.c_str(), w.text.c_str(), static_cast<int>(w.buttons));
 }
 
-void WebPlatform::delay(int ms) {
-  if (quitting_ || ms <= 0 || manual_) return;
-  const double until = zen_js_monotonic() + ms;
-  for (;;) {
-    drain();
-    if (quitting_) return;
-    double left = until - zen_js_monotonic();
-    if (left <= 0) return;
-    zen_js_wait(static_cast<int>(std::ceil(left)));
+void WebPlatform::pause(zen::Wait& w) {
+  // Under the manual clock a pause takes no time, as under the driver.
+  if (manual_ || w.ms <= 0) {
+    w.complete();
+    return;
+  }
+  if (quitting_) return;
+  int id = ++waitids_;
+  waits_[id] = &w;
+  zen_js_pause(id, w.ms);
+}
+
+void WebPlatform::dropped(zen::Wait& w) {
+  for (auto it = waits_.begin(); it != waits_.end(); ++it) {
+    if (it->second != &w) continue;
+    if (w.kind == zen::Wait::Kind::Box)
+      zen_js_box_close(it->first);
+    else
+      zen_js_pause_cancel(it->first);
+    waits_.erase(it);
+    return;
   }
 }
 
-void WebPlatform::drain() {
-  int buf[6];
-  while (!quitting_ && zen_js_take(buf)) {
-    Event e;
-    e.type = buf[0];
-    e.window = buf[1];
-    e.load = buf[2];
-    e.control = buf[3];
-    e.a = buf[4];
-    e.b = buf[5];
-    dispatch(e);
+// A box answered or a pause over: the wait it names completes. One the page no longer has (the
+// program ended meanwhile), or an answer that is not a button of the box, changes nothing.
+void WebPlatform::finish(int id, zen::Wait::Kind kind, int answer) {
+  auto it = waits_.find(id);
+  if (it == waits_.end() || it->second->kind != kind) return;
+  zen::Wait& w = *it->second;
+  zen::Answer a = zen::Answer::Ok;
+  if (kind == zen::Wait::Kind::Box) {
+    using zen::Answer;
+    using zen::Buttons;
+    a = static_cast<Answer>(answer);
+    bool offered = w.buttons == Buttons::Ok         ? a == Answer::Ok
+                   : w.buttons == Buttons::OkCancel ? a == Answer::Ok || a == Answer::Cancel
+                                                    : a == Answer::Yes || a == Answer::No;
+    if (answer < 0 || answer > 3 || !offered) return;
   }
+  waits_.erase(it);
+  if (kind == zen::Wait::Kind::Box) {
+    zen_js_box_close(id);
+    if (manual_) transcript += zen::sim::msgboxline(w.title.text, w.text, w.buttons, a);
+  }
+  w.complete(a);
+  goon();
+}
+
+// The manual clock's work goes on where a box stopped it, once nothing waits any more.
+void WebPlatform::goon() {
+  if (!manual_ || quitting_ || !game_ || game_->waiting()) return;
+  if (firing_.left > 0) firetimes();
+  if (!game_->waiting() && until_ > now_) advance();
+}
+
+// The rest of a test's `fire`: each event as the driver raises it, stopping at a refusal, at the
+// end of the program, and at a box, after whose answer goon() goes on.
+void WebPlatform::firetimes() {
+  const auto& all = game_->windows();
+  while (firing_.left > 0 && !game_->ended && !quitting_) {
+    Window& w = *all[static_cast<std::size_t>(firing_.window)];
+    if (!w.loaded || loads_[firing_.window] != firing_.load) break;
+    Control& c = w.controls[static_cast<std::size_t>(firing_.control)];
+    --firing_.left;
+    if (zen::Refusal r = game_->fire(w, c); r != zen::Refusal::None) {
+      transcript += "refused " + w.name + "." + c.key() + ": " + std::string(zen::refusaltext(r)) + "\n";
+      break;
+    }
+    if (game_->waiting()) return;
+  }
+  firing_.left = 0;
 }
 
 std::uint64_t WebPlatform::clockMs() {
@@ -307,10 +337,11 @@ int WebPlatform::screenheight() { return zen_js_screen(1) * zen::kTwipsPerPixel;
 
 void WebPlatform::quit() {
   if (quitting_) return;
-  sync();
+  send();
   quitting_ = true;
   timers_.clear();
   if (manual_) transcript += "end\n";
+  until_ = now_;
   zen_js_quit();
 }
 
@@ -340,16 +371,26 @@ void WebPlatform::timerchanged(Window& w, Control& t) {
   if (manual_ && !quitting_) timers_.changed(w, t, now_);
 }
 
-// The manual clock: every timer event that falls due runs in time order, as the driver's wait.
-void WebPlatform::advance(std::uint64_t ms) {
-  timers_.advance(*game_, now_, now_ + ms, [this](Window& w, Control& t) { game_->fire(w, t); });
+// The manual clock: every timer event that falls due by until_ runs in time order, as the
+// driver's wait. A box that an event opens stops the clock at that event until it is answered,
+// as the driver answers a box in no time.
+void WebPlatform::advance() {
+  timers_.advance(*game_, now_, until_, [this](Window& w, Control& t) { game_->fire(w, t); });
   sync();
 }
 
 void WebPlatform::dispatch(const Event& e) {
   if (!game_ || quitting_ || game_->ended) return;
+  if (e.type == Event::Answer || e.type == Event::Resume) {
+    finish(e.a, e.type == Event::Answer ? zen::Wait::Kind::Box : zen::Wait::Kind::Pause, e.b);
+    return;
+  }
   if (e.type == Event::Advance) {
-    if (manual_ && e.a > 0) advance(static_cast<std::uint64_t>(e.a));
+    // While a box waits the clock stands still; the time asked is added to the way it goes on.
+    if (manual_ && e.a > 0) {
+      until_ = std::max(now_, until_) + static_cast<std::uint64_t>(e.a);
+      if (!game_->waiting()) advance();
+    }
     return;
   }
   if (e.type == Event::Import) {
@@ -433,12 +474,8 @@ void WebPlatform::dispatch(const Event& e) {
       }
       // The tests' `fire WIN.TIMER N`, as the driver raises it: N times, up to a refusal or the
       // end of the program.
-      for (int i = 0; i < e.a && !game_->ended && !quitting_; ++i) {
-        if (zen::Refusal r = game_->fire(w, c); r != zen::Refusal::None) {
-          transcript += "refused " + w.name + "." + c.key() + ": " + std::string(zen::refusaltext(r)) + "\n";
-          break;
-        }
-      }
+      firing_ = Firing{e.window, e.load, e.control, e.a};
+      firetimes();
       break;
     default: break;
   }
@@ -536,6 +573,13 @@ std::string WebPlatform::snapshot() {
 }
 
 void WebPlatform::sync() {
+  if (calls_ > 0)
+    unsent_ = true;
+  else
+    send();
+}
+
+void WebPlatform::send() {
   if (!game_ || syncing_ || quitting_) return;
   syncing_ = true;
   const auto& all = game_->windows();

@@ -1,11 +1,11 @@
 // The browser front end: draws the game's window data as page elements, one renderer per kind
 // of control, and passes the player's clicks and the page's timers to the game. It holds no rule
 // of the game: what a click does, and whether it may happen, is the game's to decide.
-// This module starts the page and joins its parts (page/): the queue of events, the message
+// This module starts the page and joins its parts (page/): the calls into the game, the message
 // boxes, the windows with their renderers and menus, the toolbar and the tests' hook.
 import createCore from './zenitron-core.js';
 import { fault, cannotStart, setScale } from './page/common.js';
-import { attach, end, run, wake, queuePort } from './page/queue.js';
+import { attach, end, start, pausePort } from './page/queue.js';
 import { boxPort, closeBoxes } from './page/boxes.js';
 import { windows, update, screenSize } from './page/windows.js';
 import { PictureView, refitAll } from './page/renderers.js';
@@ -17,7 +17,7 @@ import { installKeys } from './page/keys.js';
 
 // What the game calls on the page.
 const port = {
-  ...queuePort,
+  ...pausePort,
   ...boxPort,
   zenUpdate(json) {
     try { update(JSON.parse(json)); } catch (e) { fault(e); }
@@ -35,7 +35,6 @@ function quit() {
   for (const w of windows.values()) w.destroy();
   windows.clear();
   closeBoxes();
-  wake();
   refreshToolbar();
   document.getElementById('closing').hidden = false;
   document.getElementById('again').focus();
@@ -67,7 +66,7 @@ async function main() {
   attach(core);
   installTestHook();
   Object.assign(core, port);
-  await run(() => core.ccall('zen_start', null, ['number'], [manualClock ? 1 : 0], { async: true }));
+  start(manualClock);
 }
 
 main().catch(fault);

@@ -1,8 +1,8 @@
 // Message boxes: modal dialogs with the Japanese buttons; Enter takes the default, Escape the
 // box's cancel.
 
-import { el, uiText } from './common.js';
-import { wake } from './queue.js';
+import { el, uiText, Ev } from './common.js';
+import { send } from './queue.js';
 import { focusFront } from './windows.js';
 
 const Answer = { Ok: 0, Cancel: 1, Yes: 2, No: 3 };
@@ -11,7 +11,6 @@ const BUTTONS = [  // by the game's kind of box: [text, answer], the default fir
   { list: [['OK', Answer.Ok], ['キャンセル', Answer.Cancel]], escape: Answer.Cancel },
   { list: [['はい', Answer.Yes], ['いいえ', Answer.No]], escape: Answer.No },
 ];
-const answers = new Map();  // message box id -> answer taken
 const boxes = new Map();    // message box id -> its dialog
 
 function openBox(id, title, text, kind) {
@@ -27,11 +26,13 @@ function openBox(id, title, text, kind) {
   x.id = `box${id}x`;
   x.textContent = uiText(text);
   const row = el('div', 'msgbuttons', body);
+  // The answer goes to the game as an event; the game closes the box (zenBoxClose).
+  let taken = false;
   const take = (a) => {
-    if (answers.has(id)) return;
-    answers.set(id, a);
+    if (taken) return;
+    taken = true;
     d.close();
-    wake();
+    send(Ev.Answer, -1, -1, -1, id, a);
   };
   choice.list.forEach(([label, a], i) => {
     const b = el('button', 'btn', row);
@@ -51,7 +52,6 @@ export function closeBox(id) {
   const d = boxes.get(id);
   if (d) { if (d.open) d.close(); d.remove(); }
   boxes.delete(id);
-  answers.delete(id);
   // The focus back in the window in front, where the game's data has it.
   focusFront();
 }
@@ -61,9 +61,9 @@ export function closeBoxes() {
   for (const [id] of boxes) closeBox(id);
 }
 
-// The port's side of the boxes: the game opens one, asks for its answer, and closes it.
+// The port's side of the boxes: the game opens one, and closes it once it has the answer (or
+// has ended).
 export const boxPort = {
   zenBoxOpen(id, title, text, buttons) { openBox(id, title, text, buttons); },
-  zenBoxAnswer(id) { return answers.has(id) ? answers.get(id) : -1; },
   zenBoxClose: closeBox,
 };

@@ -8,7 +8,8 @@ export function setScale(twips) { twipsPerPixel = twips; }
 export const px = (twips) => Math.round(twips / twipsPerPixel);
 export const Kind = { Label: 0, Button: 1, Option: 2, Frame: 3, ListBox: 4, HScroll: 5, Image: 6, Picture: 7,
                       Shape: 8, Line: 9, Timer: 10, Menu: 11 };
-export const Ev = { Click: 1, Scroll: 2, Close: 3, Fire: 4, Move: 5, State: 6, Advance: 7, Import: 8, Key: 9, Menu: 10 };
+export const Ev = { Click: 1, Scroll: 2, Close: 3, Fire: 4, Move: 5, State: 6, Advance: 7, Import: 8, Key: 9, Menu: 10,
+                     Answer: 11, Resume: 12 };
 // The fonts the windows name, by what the page has: the IPA subsets it ships for the Japanese
 // ones, installed Latin fonts in front of them for the Latin ones (the Japanese font then draws
 // the Japanese characters that a Latin font lacks).

@@ -2,7 +2,7 @@
 // the tests advance the clock), and window.zenitron lets a test drive and watch the game.
 
 import { Ev } from './common.js';
-import { busy, queue, startup, ended, send, core } from './queue.js';
+import { idle, startup, ended, send, core } from './queue.js';
 import { windows } from './windows.js';
 
 const params = new URLSearchParams(location.search);
@@ -12,7 +12,7 @@ export function installTestHook() {
   window.zenitron = {
     // For the tests: advances the manual clock, as the driver's wait does.
     advance: (ms) => send(Ev.Advance, -1, -1, -1, ms),
-    idle: () => !busy && !queue.length,
+    idle,
     startup: () => ({ ...startup }),
     ended: () => ended,
     // Whether the market's timer is stopped (by a dialog, a menu title, or before a game).
