@@ -146,3 +146,40 @@ test('the keyboard alone starts a game: menus, boxes and dialogs', async () => {
   }
   assert.deepEqual(b.errors, []);
 });
+
+test('on the page\'s own clock the market runs behind a box, and the end leaves nothing waiting', async () => {
+  const b = await startBrowser();
+  const { page } = b;
+  try {
+    await open(page, b.url);
+    await menu(page, 'game', 'hajime');
+    await settle(page, ['yes']);
+    await ctl(page, 'levelset.Command1').click();
+    await settle(page);
+    // Behind the borrowing question the ticks go on, each with the rate boxes' blink: a pause
+    // of the game's, whose end comes back to it as an event while the box stays open.
+    await ctl(page, 'Form1.kariire').click();
+    await box(page);
+    let paused = false;
+    for (let i = 0; i < 150 && !paused; i++) {
+      paused = await page.evaluate(() => !window.zenitron.idle());
+      await page.waitForTimeout(20);
+    }
+    assert.equal(paused, true);
+    assert.equal(await openBox(page).count(), 1);
+    await page.keyboard.press('Escape');
+    await settle(page);
+    // The end of the program leaves no box, no pause and no fault behind.
+    await menu(page, 'game', 'owari');
+    await box(page);
+    await page.keyboard.press('Enter');
+    await page.locator('#closing').waitFor();
+    await page.waitForTimeout(300);
+    assert.equal(await openBox(page).count(), 0);
+    assert.equal(await page.evaluate(() => window.zenitron.ended() && window.zenitron.idle()), true);
+    assert.equal(await page.evaluate(() => window.zenitronFaults || 0), 0);
+  } finally {
+    await b.close();
+  }
+  assert.deepEqual(b.errors, []);
+});
