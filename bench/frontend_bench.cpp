@@ -38,9 +38,13 @@ double peakmb() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+template <class F>
+void waitfor(F done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
 void waitexposed(QWidget* w) {
-  while (!w->windowHandle() || !w->windowHandle()->isExposed())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  waitfor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
 }
 
 // The title screen's wait, which the game spends on purpose before its main window.
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
   if (game) {
     g.keep(g.start());
     port.sync();
+    waitfor([&] { return port.view(g.Form1) != nullptr; });
     waitexposed(port.view(g.Form1));
     startup = std::chrono::duration<double, std::milli>(Clock::now() - kStart).count() - kTitleMs;
     // A player who starts a game, answers every box with its first button and stays clear of
@@ -77,6 +82,7 @@ int main(int argc, char** argv) {
     });
     answer.start(50);
     port.click(g.Form1, g.Form1.ctl("hajime"));
+    waitfor([&] { return g.levelset.visible; });
     port.click(g.levelset, g.levelset.ctl("Command1"));
     g.s.tickinterval = interval;
     g.setinterval(*g.Form1.Timer1, interval);

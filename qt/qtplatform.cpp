@@ -1,11 +1,11 @@
-// The port in Qt: modal message boxes with Qt's Japanese buttons, pauses in a nested event loop,
-// a window per window of the game, and a QTimer per timer of the game.
+// The port in Qt: modal message boxes with Qt's Japanese buttons and pauses on a timer, both
+// completing the game's wait from the one event loop; a window per window of the game, and a
+// QTimer per timer of the game.
 #include "qt/qtplatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -56,12 +56,12 @@ void widenForTitle(QMessageBox& box) {
 
 }  // namespace
 
-void QtPlatform::msgbox(zen::Wait& w) { w.complete(ask(w.title, w.text, w.buttons)); }
-
-zen::Answer QtPlatform::ask(zen::Title title, std::string_view text, zen::Buttons buttons) {
+// A box that waits without an event loop of its own: shown modal to the whole program, it
+// completes its wait when a button is taken, and timers run on meanwhile in the one loop.
+void QtPlatform::msgbox(zen::Wait& w) {
   QMessageBox::StandardButton first = QMessageBox::Ok, escape = QMessageBox::Ok;
   QMessageBox::StandardButtons set = QMessageBox::Ok;
-  switch (buttons) {
+  switch (w.buttons) {
     case zen::Buttons::Ok: break;
     case zen::Buttons::OkCancel:
       set = QMessageBox::Ok | QMessageBox::Cancel;
@@ -73,44 +73,67 @@ zen::Answer QtPlatform::ask(zen::Title title, std::string_view text, zen::Button
       escape = QMessageBox::No;
       break;
   }
-  QMessageBox::StandardButton taken = escape;
-  if (!quitting_) {
-    // The box belongs to the game's window in front: it stays above that window, and that
-    // window has the keyboard again once the box is answered. The window may go while the
-    // box is open (the program ends), and the box with it.
-    QPointer<WindowView> owner = frontView();
-    QPointer<QMessageBox> box = new QMessageBox(owner);
-    box->setIcon(QMessageBox::NoIcon);
-    box->setWindowTitle(uiText(title.text));
-    box->setTextFormat(Qt::PlainText);
-    box->setText(uiText(text));
-    box->setStandardButtons(set);
-    box->setDefaultButton(first);
-    box->setEscapeButton(escape);
-    widenForTitle(*box);
-    // Timers go on while the box waits: the event loop runs under it.
-    box->exec();
-    if (box) {
-      if (QAbstractButton* b = box->clickedButton()) taken = box->standardButton(b);
-      delete box.data();
-    }
+  // The box belongs to the game's window in front: it stays above that window, and that window
+  // has the keyboard again once the box is answered. The window may go while the box is open
+  // (the program ends), and the box with it.
+  QPointer<WindowView> owner = frontView();
+  auto* box = new QMessageBox(owner);
+  box->setIcon(QMessageBox::NoIcon);
+  box->setWindowTitle(uiText(w.title.text));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(uiText(w.text));
+  box->setStandardButtons(set);
+  box->setDefaultButton(first);
+  box->setEscapeButton(escape);
+  box->setWindowModality(Qt::ApplicationModal);
+  widenForTitle(*box);
+  boxes_[&w] = box;
+  zen::Wait* wait = &w;
+  connect(box, &QMessageBox::finished, this, [this, wait, box, owner, escape] {
+    QMessageBox::StandardButton taken = escape;
+    if (QAbstractButton* b = box->clickedButton()) taken = box->standardButton(b);
+    boxes_.erase(wait);
+    box->hide();
+    box->deleteLater();  // inside its own signal
     giveBackKeyboard(owner);
-  }
-  switch (taken) {
-    case QMessageBox::Cancel: return zen::Answer::Cancel;
-    case QMessageBox::Yes: return zen::Answer::Yes;
-    case QMessageBox::No: return zen::Answer::No;
-    default: return zen::Answer::Ok;
-  }
+    switch (taken) {
+      case QMessageBox::Cancel: wait->complete(zen::Answer::Cancel); break;
+      case QMessageBox::Yes: wait->complete(zen::Answer::Yes); break;
+      case QMessageBox::No: wait->complete(zen::Answer::No); break;
+      default: wait->complete(zen::Answer::Ok); break;
+    }
+  });
+  box->show();
 }
 
 void QtPlatform::pause(zen::Wait& w) {
-  if (!quitting_ && w.ms > 0) {
-    QEventLoop loop;
-    QTimer::singleShot(w.ms, &loop, &QEventLoop::quit);
-    loop.exec();
+  if (w.ms <= 0) return w.complete();
+  auto* t = new QTimer(this);
+  t->setSingleShot(true);
+  pauses_[&w] = t;
+  zen::Wait* wait = &w;
+  connect(t, &QTimer::timeout, this, [this, wait, t] {
+    pauses_.erase(wait);
+    t->deleteLater();
+    wait->complete();
+  });
+  t->start(w.ms);
+}
+
+void QtPlatform::dropped(zen::Wait& w) {
+  if (auto it = boxes_.find(&w); it != boxes_.end()) {
+    if (QMessageBox* box = it->second) {
+      box->disconnect(this);
+      box->hide();
+      box->deleteLater();
+    }
+    boxes_.erase(it);
   }
-  w.complete();
+  if (auto it = pauses_.find(&w); it != pauses_.end()) {
+    it->second->stop();
+    it->second->deleteLater();
+    pauses_.erase(it);
+  }
 }
 
 std::uint64_t QtPlatform::clockMs() { return static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()); }
@@ -144,7 +167,19 @@ void QtPlatform::quit() {
     lingering_->hide();
     lingering_->deleteLater();
   }
-  // Leaves every event loop, the nested ones of message boxes and pauses included.
+  // The boxes and pauses still pending go; the game never resumes what waited on them.
+  for (auto& [w, box] : boxes_)
+    if (box) {
+      box->disconnect(this);
+      box->hide();
+      box->deleteLater();
+    }
+  boxes_.clear();
+  for (auto& [w, t] : pauses_) {
+    t->stop();
+    t->deleteLater();
+  }
+  pauses_.clear();
   QCoreApplication::exit(0);
 }
 
@@ -313,30 +348,30 @@ void QtPlatform::dropTimer(const zen::Control& t) {
 
 void QtPlatform::fired(const zen::Control* key) {
   auto it = timers_.find(key);
-  if (it == timers_.end() || !game_ || quitting_) return;
+  if (it == timers_.end() || !game_) return;
   game_->fire(*it->second.window, *it->second.control);
 }
 
 // What the player does reaches the game as it is: whether it can happen is the game's answer,
 // and a refused action simply does nothing.
 void QtPlatform::click(zen::Window& w, zen::Control& c) {
-  if (game_ && !quitting_) game_->click(w, c);
+  if (game_) game_->click(w, c);
 }
 
 void QtPlatform::scroll(zen::Window& w, zen::Control& c, int value) {
-  if (game_ && !quitting_) game_->scroll(w, c, value);
+  if (game_) game_->scroll(w, c, value);
 }
 
 void QtPlatform::closebox(zen::Window& w) {
-  if (game_ && !quitting_) game_->closebox(w);
+  if (game_) game_->closebox(w);
 }
 
 void QtPlatform::key(zen::Window& w, zen::Key k) {
-  if (game_ && !quitting_) game_->key(w, k);
+  if (game_) game_->key(w, k);
 }
 
 void QtPlatform::menu(zen::Window& w, zen::Control* title, zen::MenuReport r) {
-  if (game_ && !quitting_) game_->menu(w, title, r);
+  if (game_) game_->menu(w, title, r);
 }
 
 WindowView* QtPlatform::viewOf(QObject* o) {
@@ -400,11 +435,11 @@ bool QtPlatform::eventFilter(QObject* o, QEvent* e) {
 }
 
 void QtPlatform::moved(zen::Window& w, int left, int top) {
-  if (game_ && !quitting_) game_->moved(w, left, top);
+  if (game_) game_->moved(w, left, top);
 }
 
 void QtPlatform::statechanged(zen::Window& w, zen::WinState state) {
-  if (game_ && !quitting_) game_->statechanged(w, state);
+  if (game_) game_->statechanged(w, state);
 }
 
 void QtPlatform::sync() {

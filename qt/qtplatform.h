@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "core/platform.h"
 
+class QMessageBox;
 class QTimer;
 
 namespace zenqt {
@@ -31,8 +32,7 @@ class QtPlatform : public QObject, public zen::Platform {
 
   void msgbox(zen::Wait& w) override;
   void pause(zen::Wait& w) override;
-  // A modal message box; returns the button taken.
-  zen::Answer ask(zen::Title title, std::string_view text, zen::Buttons buttons);
+  void dropped(zen::Wait& w) override;
   std::uint64_t clockMs() override;
   int screenwidth() override;
   int screenheight() override;
@@ -99,6 +99,9 @@ class QtPlatform : public QObject, public zen::Platform {
   zen::Storage* storage_ = &memory_;
   std::map<const zen::Window*, WindowView*> views_;
   std::unordered_map<const zen::Control*, TimerEntry> timers_;
+  std::unordered_map<const zen::Wait*, QPointer<QMessageBox>> boxes_;  // open, until answered
+  std::unordered_map<const zen::Wait*, QTimer*> pauses_;                // running
+
   QPointer<WindowView> lingering_;  // unloaded, but on the screen until the next window is drawn
   bool quitting_ = false;
   bool syncing_ = false;

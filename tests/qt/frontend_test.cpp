@@ -86,6 +86,20 @@ struct Run {
   zenqt::QtPlatform port;
   Game game{port};
   Run() { port.attach(game); }
+  // A box of the port's, left to whoever answers it meanwhile; the answer.
+  Answer ask(Title title, std::string_view text, Buttons buttons) {
+    zen::Wait w(game, zen::Wait::Kind::Box);
+    w.title = title;
+    w.text = text;
+    w.buttons = buttons;
+    port.msgbox(w);
+    if (!QTest::qWaitFor([&] { return w.completed(); }, 5000)) port.dropped(w);
+    return w.answer();
+  }
+  // Until nothing of the game waits any more (a box answered, a pause over).
+  bool settled(int ms = 5000) {
+    return QTest::qWaitFor([&] { return !game.waiting(); }, ms);
+  }
   zenqt::WindowView* view(Window& w) { return port.view(w); }
   QWidget* widget(Window& w, std::string_view name, int index = -1) {
     zenqt::WindowView* v = view(w);
@@ -173,7 +187,8 @@ class FrontEnd : public QObject {
   void smallTextKeepsItsColours();
   void dialogsShowWholeLinesAndClosedTables();
   void windowManagerDrawsNoButtonsTheWindowsLack();
-  void quitLeavesEveryLoop();  // last: it ends the application's event loops
+  void aBoxDuringAPauseIsAnsweredFirst();
+  void quitLeavesNothingWaiting();  // last: it ends the application's event loop
 };
 
 void FrontEnd::titleScreenHandsOverToTheMainWindow() {
@@ -191,6 +206,8 @@ void FrontEnd::titleScreenHandsOverToTheMainWindow() {
     seen = true;
   });
   r.game.keep(r.game.start());
+  QVERIFY(!seen);  // the title screen's pause waits in the event loop, not in start()
+  QVERIFY(r.settled());
   QVERIFY(seen);
   QVERIFY(!r.view(r.game.openning));  // unloaded: nothing reaches the game from it any more
   QVERIFY(r.view(r.game.Form1));
@@ -342,6 +359,7 @@ void FrontEnd::newGameThroughTheWidgets() {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
   QTRY_VERIFY(file->isVisible());
   QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(v->actionOf(F.ctl("hajime"))).center());
+  QVERIFY(r.settled());
   QCOMPARE(answers.seen.size(), std::size_t(1));
   QCOMPARE(answers.seen[0].title, QString("新規ゲーム"));
   QCOMPARE(answers.seen[0].text, QString("新規にゲームを始めますか？"));
@@ -372,6 +390,7 @@ void FrontEnd::newGameThroughTheWidgets() {
 
   // OK: the dialog goes, the market starts, and the greeting is shown.
   QTest::mouseClick(r.widget(L, "Command1"), Qt::LeftButton);
+  QVERIFY(r.settled());
   QCOMPARE(answers.seen.size(), std::size_t(2));
   QCOMPARE(answers.seen[1].title, QString("Message"));
   QCOMPARE(answers.seen[1].text, QString("さあ、手持ち６０００億円めざして、頑張ってください。"));
@@ -404,7 +423,7 @@ void FrontEnd::messageBoxesAskInJapanese() {
   Run r;
   for (const Case& c : cases) {
     Answerer answers({c.press});
-    QCOMPARE(r.port.ask(Title{"確認\\"}, "残高 \\100", c.buttons), c.answer);
+    QCOMPARE(r.ask(Title{"確認\\"}, "残高 \\100", c.buttons), c.answer);
     QCOMPARE(answers.seen.size(), std::size_t(1));
     QCOMPARE(answers.seen[0].title, QString("確認¥"));
     QCOMPARE(answers.seen[0].text, QString("残高 ¥100"));
@@ -757,6 +776,7 @@ void FrontEnd::theKeyboardStartsAndLoadsAGame() {
     QTest::keyRelease(v, Qt::Key_Alt);
     QTRY_VERIFY(file->isVisible());
     QTest::keyClick(file, Qt::Key_Return);
+    QVERIFY(r.settled());
     // The level dialog: its options are one tab stop, and the arrow keys choose.
     Window& L = r.game.levelset;
     QVERIFY(r.view(L));
@@ -772,6 +792,7 @@ void FrontEnd::theKeyboardStartsAndLoadsAGame() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!r.view(L));
+    QVERIFY(r.settled());
     QCOMPARE(r.game.s.level, 1);
     // The game runs and the main window has the keyboard: Tab goes from control to control.
     QTRY_VERIFY(v->isActiveWindow());
@@ -782,6 +803,7 @@ void FrontEnd::theKeyboardStartsAndLoadsAGame() {
     QCOMPARE(answers.seen.size(), std::size_t(2));
     QCOMPARE(answers.seen[1].title, QString("Message"));
     v->actionOf(F.ctl("datasave"))->trigger();
+    QVERIFY(r.settled());
     QCOMPARE(answers.seen.size(), std::size_t(4));
     QVERIFY(!r.port.quitting());
     saved = dynamic_cast<MemoryStorage&>(r.port.storage());
@@ -959,6 +981,8 @@ void FrontEnd::aClickBetweenTwoBoxesIsHeld() {
   });
   poll.start(10);
   QTest::mouseClick(r.widget(F, "kariire"), Qt::LeftButton);
+  QVERIFY(r.game.boxup());  // the box waits in the one event loop, not in the click
+  QVERIFY(r.settled());
   poll.stop();
   QCOMPARE(boxes, 2);
   QVERIFY(!r.game.jouhoya.loaded);
@@ -991,7 +1015,7 @@ void FrontEnd::messageBoxesFitTheirTitles() {
   Run r;
   for (auto [title, text] : boxes) {
     Answerer answers;
-    r.port.ask(Title{title}, text, Buttons::Ok);
+    r.ask(Title{title}, text, Buttons::Ok);
     QCOMPARE(answers.seen.size(), std::size_t(1));
     QVERIFY2(answers.seen[0].width >= fm.horizontalAdvance(uiText(title)) + 4 * fm.height(), title);
   }
@@ -1115,18 +1139,52 @@ void FrontEnd::windowManagerDrawsNoButtonsTheWindowsLack() {
 #endif
 }
 
-void FrontEnd::quitLeavesEveryLoop() {
+void FrontEnd::aBoxDuringAPauseIsAnsweredFirst() {
+  // A tick at one second a tick blinks the rates with two pauses; a box opened during the first
+  // is answered before the tick goes on, though the pause's time runs out under it.
   Run r;
-  r.game.show(r.game.Form1);
+  startMarket(r);
+  Form1& F = r.game.Form1;
+  r.game.s.tickinterval = 1000;
+  F.kariire->enabled = true;
+  r.port.sync();
+  std::vector<std::string> order;
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    order.push_back("box " + box->text().toStdString() + " under " + (F.tts->caption.empty() ? "blank" : "rate"));
+    if (order.size() == 1) QTest::qWait(400);  // the pause's 150 ms run out meanwhile
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  QCOMPARE(r.game.fire(F, *F.Timer1), Refusal::None);
+  QVERIFY(r.game.inTick);
+  const std::string shown = F.tts->caption;
+  QVERIFY(!shown.empty());
+  QTest::mouseClick(r.widget(F, "kariire"), Qt::LeftButton);  // the player's commands run in a pause
+  QVERIFY(r.game.boxup());
+  poll.start(10);
+  QVERIFY(r.settled());
+  poll.stop();
+  QVERIFY(!r.game.inTick);
+  QCOMPARE(order, (std::vector<std::string>{"box 本当に１００億円借入ますか？ under rate",
+                                            "box 年末に120億円、ご返済いただきます。 under rate"}));
+  QCOMPARE(F.tts->caption, shown);
+  QCOMPARE(r.game.s.loan, 12000000000.0);
+}
+
+void FrontEnd::quitLeavesNothingWaiting() {
+  // The program ends during the title screen's pause: the pause goes, nothing resumes, and the
+  // main window never comes.
+  Run r;
+  r.game.keep(r.game.start());
+  QVERIFY(r.game.waiting());
   QTimer::singleShot(50, [&] { r.game.endprogram(); });
-  QElapsedTimer clock;
-  clock.start();
-  zen::Wait pause(r.game, zen::Wait::Kind::Pause);
-  pause.ms = 30000;
-  r.port.pause(pause);  // a nested loop that only the end of the program cuts short
-  QVERIFY(clock.elapsed() < 20000);
-  QVERIFY(r.port.quitting());
+  QTRY_VERIFY(r.port.quitting());
+  QTest::qWait(1700);  // past the title screen's time
+  QVERIFY(r.game.waiting());  // destroyed with the game, never resumed
   QVERIFY(!r.view(r.game.Form1));
+  QVERIFY(!r.view(r.game.openning));
 }
 
 

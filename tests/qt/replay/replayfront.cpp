@@ -433,16 +433,18 @@ void ReplayFront::statechanged(Window& w, zen::WinState state) {
 
 void ReplayFront::msgbox(zen::Title title, std::string_view text, zen::Buttons buttons, zen::Answer answer) {
   heartbeat();
-  const QString wanttitle = uiText(title.text), wanttext = uiText(text);
-  bool clicked = false;
-  QTimer poll;
-  poll.setInterval(0);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || clicked) return;
-    clicked = true;
-    poll.stop();
-    if (box->windowTitle() != wanttitle || box->text() != wanttext)
+  // The game's own wait is the driver's; the box on the screen gets a wait of its own, which
+  // the click on its button completes.
+  zen::Wait shown(game_, zen::Wait::Kind::Box);
+  shown.title = title;
+  shown.text = text;
+  shown.buttons = buttons;
+  port_.msgbox(shown);
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box || !box->isVisible()) {
+    fault("the message box \"" + std::string(text) + "\" is not on the screen");
+  } else {
+    if (box->windowTitle() != uiText(title.text) || box->text() != uiText(text))
       fault("the message box shows \"" + box->windowTitle().toStdString() + "\" \"" + box->text().toStdString() +
             "\" for \"" + std::string(title.text) + "\" \"" + std::string(text) + "\"");
     QAbstractButton* b = box->button(buttonof(answer));
@@ -451,16 +453,15 @@ void ReplayFront::msgbox(zen::Title title, std::string_view text, zen::Buttons b
       b = box->defaultButton();
     }
     if (b) QTest::mouseClick(b, Qt::LeftButton);
-    if (box->isVisible()) {
-      fault("the message box \"" + std::string(text) + "\" stays open after its button was clicked");
-      box->done(0);
-    }
-  });
-  poll.start();
-  const zen::Answer got = port_.ask(title, text, buttons);
-  poll.stop();
-  if (!port_.quitting() && (!clicked || got != answer))
-    fault("the message box \"" + std::string(text) + "\" answered " + answertext(got) + " for " + answertext(answer));
+    if (box->isVisible()) fault("the message box \"" + std::string(text) + "\" stays open after its button was clicked");
+  }
+  if (!shown.completed()) {
+    port_.dropped(shown);
+    fault("the message box \"" + std::string(text) + "\" took no answer for " + answertext(answer));
+  } else if (shown.answer() != answer) {
+    fault("the message box \"" + std::string(text) + "\" answered " + answertext(shown.answer()) + " for " +
+          answertext(answer));
+  }
 }
 
 }  // namespace zenqt

@@ -17,13 +17,14 @@ namespace {
 
 void replayusage(std::FILE* to) {
   std::fprintf(to,
-               "usage: zenitron2-replay --replay SCRIPT\n"
+               "usage: zenitron2-replay [--suspend] --replay SCRIPT\n"
                "\n"
                "Plays a script of zenitron-sim's on the game's real windows (with\n"
                "QT_QPA_PLATFORM=offscreen, or on the desktop): every click, scroll, close and\n"
                "answer is made on the widget that shows it, on the driver's virtual clock, and the\n"
                "driver's transcript is printed. The save file is read and written in the current\n"
-               "directory.\n"
+               "directory. --suspend: every box and pause of the game really stops it, as under\n"
+               "zenitron-sim --suspend.\n"
                "\n"
                "Exit status: 0 at the end of the script or of the program, 1 on a script error,\n"
                "2 on a usage error, 3 when the windows did not do what the game did (each such\n"
@@ -41,8 +42,11 @@ int replaymain(int argc, char** argv) {
       replayusage(stdout);
       return 0;
     }
+  bool suspend = false;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--replay") && i + 1 < argc && !script) {
+    if (!std::strcmp(argv[i], "--suspend")) {
+      suspend = true;
+    } else if (!std::strcmp(argv[i], "--replay") && i + 1 < argc && !script) {
       script = argv[++i];
     } else if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       replayusage(stdout);
@@ -67,6 +71,7 @@ int replaymain(int argc, char** argv) {
   // As the driver does: the save file in the working directory, the log on standard error.
   zen::sim::Driver d(&std::cout, 0, std::make_unique<zen::PosixStorage>("."));
   d.port.logto = &std::cerr;
+  d.port.suspend = suspend;
   int status = 0;
   {
     ReplayFront front(d.game);
