@@ -123,23 +123,21 @@ void Game::setinterval(Control& t, int ms) {
     if (w->find(t.name, t.index) == &t) port.timerchanged(*w, t);
 }
 
-Wait::~Wait() {
-  if (stacked_) {
-    std::vector<Wait*>& stack = game_->waits_;
-    for (auto it = stack.end(); it != stack.begin();)
-      if (*--it == this) {
-        stack.erase(it);
-        break;
-      }
-  }
+void Wait::unlink() {
+  if (stacked_) game_->unstack(*this);
   if (!done_) game_->port.dropped(*this);
 }
 
-void Wait::complete(Answer a) {
-  if (done_) return;
-  done_ = true;
-  answer_ = a;
-  if (waiter_) game_->resumewaits();
+void Wait::resume() { game_->resumewaits(); }
+
+void Game::unstack(Wait& w) {
+  for (auto it = waits_.end(); it != waits_.begin();)
+    if (*--it == &w) {
+      waits_.erase(it);
+      break;
+    }
+  w.stacked_ = false;
+  if (w.kind == Wait::Kind::Box) --boxes_;
 }
 
 BoxAwaiter::BoxAwaiter(Game& g, Title title, std::string_view text, Buttons b) : WaitAwaiter(g, Wait::Kind::Box) {
@@ -160,6 +158,7 @@ bool WaitAwaiter::await_ready() {
     for (Window* w : g.windows_) g.closemenu(*w);
   g.waits_.push_back(&wait);
   wait.stacked_ = true;
+  if (wait.kind == Wait::Kind::Box) ++g.boxes_;
   g.synced();
   if (wait.kind == Wait::Kind::Box)
     g.port.msgbox(wait);
@@ -168,20 +167,13 @@ bool WaitAwaiter::await_ready() {
   // Over at once, and nothing newer waits above it: the procedure goes straight on. After the
   // program has ended it never goes on.
   if (wait.done_ && g.waits_.back() == &wait && !g.ended) {
-    g.waits_.pop_back();
-    wait.stacked_ = false;
+    g.unstack(wait);
     return true;
   }
   return false;
 }
 
 void WaitAwaiter::await_suspend(co::coroutine_handle<> h) noexcept { wait.waiter_ = h; }
-
-bool Game::boxup() const {
-  for (const Wait* w : waits_)
-    if (w->kind == Wait::Kind::Box) return true;
-  return false;
-}
 
 // The newest wait goes first: a done wait resumes only once every wait above it has resumed.
 void Game::resumewaits() {
@@ -190,8 +182,7 @@ void Game::resumewaits() {
   bool resumed = false;
   while (!ended && !waits_.empty() && waits_.back()->done_ && waits_.back()->waiter_) {
     Wait* w = waits_.back();
-    waits_.pop_back();
-    w->stacked_ = false;
+    unstack(*w);
     resumed = true;
     std::exchange(w->waiter_, nullptr).resume();
   }

@@ -138,7 +138,7 @@ class Game {
   // While a message box waits for its answer the player's actions are held: each is refused
   // as for a disabled window. That holds between two boxes of one procedure as well, since
   // an answer takes the procedure on to its next box before anything else runs.
-  bool boxup() const;
+  bool boxup() const { return boxes_ > 0; }
 
   // The keyboard and the menu bar (core/keys.cpp). A front end reports every key and every
   // menu-bar event of a window and draws the focus and the open drop-down that the window's
@@ -206,7 +206,9 @@ class Game {
   friend class Wait;
   void run(const Handler& h);  // an action's handler: kept while it waits, its exception thrown here
   void resumewaits();          // resumes the done waits at the top of the stack
+  void unstack(Wait& w);
   std::vector<Wait*> waits_;   // pending, oldest first
+  int boxes_ = 0;              // boxes among them
   std::vector<Task> roots_;    // the actions' procedures that still wait
   bool resuming_ = false;
   std::vector<Window*> windows_;

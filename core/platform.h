@@ -36,10 +36,12 @@ class Wait {
   Wait(Game& game, Kind kind) : kind(kind), game_(&game) {}
   Wait(const Wait&) = delete;
   Wait& operator=(const Wait&) = delete;
-  ~Wait();
+  ~Wait() {
+    if (stacked_ || !done_) unlink();
+  }
 
   const Kind kind;
-  Title title{""};  // a box: its title, text and buttons
+  Title title{std::string_view()};  // a box: its title, text and buttons
   std::string text;
   Buttons buttons = Buttons::Ok;
   int ms = 0;       // a pause: about how long
@@ -48,13 +50,20 @@ class Wait {
   // Platform::msgbox or pause (the waiting procedure then goes on without ever stopping), or
   // later from its event loop. Waits are resumed in stack order: the newest first, so a box
   // opened during a pause is answered before the pause ends, however the two complete.
-  void complete(Answer a = Answer::Ok);
+  void complete(Answer a = Answer::Ok) {
+    if (done_) return;
+    done_ = true;
+    answer_ = a;
+    if (waiter_) resume();
+  }
   bool completed() const { return done_; }
   Answer answer() const { return answer_; }
 
  private:
   friend class Game;
   friend class WaitAwaiter;
+  void resume();  // the waiting procedure, in stack order
+  void unlink();  // off the stack; the platform told if it was never completed
   Game* game_;
   co::coroutine_handle<> waiter_;  // the coroutine stopped on this wait, once it has stopped
   Answer answer_ = Answer::Ok;

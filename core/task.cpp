@@ -1,6 +1,7 @@
 // The task's out-of-line parts and the pool its frames come from.
 #include "core/task.h"
 
+#include <bit>
 #include <new>
 
 namespace zen {
@@ -17,10 +18,8 @@ struct Block {
 };
 
 int sizeclass(std::size_t n) {
-  std::size_t size = kSmallest;
-  for (int c = 0; c < kClasses; ++c, size *= 2)
-    if (n <= size) return c;
-  return -1;
+  if (n > kSmallest << (kClasses - 1)) return -1;
+  return n <= kSmallest ? 0 : static_cast<int>(std::bit_width((n - 1) / kSmallest));
 }
 
 // The free blocks. When the thread ends they go back to the general allocator, and so does
@@ -41,13 +40,13 @@ struct Reaper {
 void* take(std::size_t n) {
   const int c = sizeclass(n);
   if (c < 0) return ::operator new(n);
-  thread_local Reaper reaper;  // its clean-up is registered with the first frame taken
-  (void)reaper;
   Block*& head = freelist[c];
   if (Block* b = head) {
     head = b->next;
     return b;
   }
+  thread_local Reaper reaper;  // its clean-up is registered before the first block is made
+  (void)reaper;
   return ::operator new(kSmallest << c);
 }
 
@@ -74,9 +73,7 @@ void Task::Final::await_suspend(handle h) noexcept {
     h.destroy();
 }
 
-void Task::rethrow() {
-  if (h_ && h_.done() && h_.promise().error) std::rethrow_exception(std::exchange(h_.promise().error, nullptr));
-}
+void Task::rethrowstored() { std::rethrow_exception(std::exchange(h_.promise().error, nullptr)); }
 
 void Task::destroy() noexcept {
   if (h_) std::exchange(h_, nullptr).destroy();

@@ -95,7 +95,9 @@ class [[nodiscard]] Task {
   // Finished with an exception that rethrow() has not thrown yet.
   bool failed() const noexcept { return h_ && h_.done() && h_.promise().error; }
   // Throws again what a finished coroutine threw, if anything (once).
-  void rethrow();
+  void rethrow() {
+    if (failed()) rethrowstored();
+  }
   // Destroys the coroutine where it waits, finished or not: nothing after its wait runs. Its
   // waits are dropped (Platform::dropped), with those of every task it awaits.
   void destroy() noexcept;
@@ -107,6 +109,7 @@ class [[nodiscard]] Task {
 
  private:
   explicit Task(handle h) noexcept : h_(h) {}
+  void rethrowstored();
   void release() noexcept;
   handle h_;
 };
