@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -248,6 +249,8 @@ bool WindowView::menuBarEvent(QEvent* e) {
 }
 
 bool WindowView::eventFilter(QObject* o, QEvent* e) {
+  // The platform reports a window it has seen unmapped as no longer exposed.
+  if (o == windowHandle() && e->type() == QEvent::Expose && !windowHandle()->isExposed()) unmapped_ = true;
   if (o == client_) {
     if (e->type() == QEvent::Hide) drawn_ = false;
     if (e->type() == QEvent::Paint && !drawn_) {
@@ -292,17 +295,30 @@ void WindowView::sync() {
   if ((!wa_.init || w_.visible != wa_.visible) && (w_.visible || !linger_)) {
     wa_.visible = w_.visible;
     if (w_.visible) {
+      // Shown again before the platform has seen it unmapped (a dialog closed and opened again
+      // at once): X11 still holds the old window as mapped, and Qt would set up a window about
+      // to be mapped (its _NET_WM_STATE) on a mapped one. A new native window starts afresh.
+      if (!unmapped_ && testAttribute(Qt::WA_WState_Created)) destroy(true, false);
       setWindowType();
       static std::uint64_t shows = 0;
       shownAt_ = ++shows;
     }
     setVisible(w_.visible);
+    if (w_.visible) {
+      unmapped_ = false;
+      watchNativeWindow();
+    }
   }
   if (w_.windowstate != wa_.state && isVisible()) {
     wa_.state = w_.windowstate;
     switch (w_.windowstate) {
       case zen::WinState::Minimized: showMinimized(); break;
-      case zen::WinState::Maximized: showMaximized(); break;
+      case zen::WinState::Maximized:
+        if (fixedSize())
+          showNormal();  // on the screen as it was; the game keeps its state
+        else
+          showMaximized();
+        break;
       case zen::WinState::Normal: showNormal(); break;
     }
   }
@@ -342,9 +358,86 @@ int WindowView::menuHeight() const {
 
 void WindowView::layoutFrame() {
   int mh = menuHeight();
-  if (menubar_) menubar_->setGeometry(0, 0, width(), mh);
-  client_->setGeometry(0, mh, width(), height() - mh);
+  // A fixed-size window that a compositor made larger keeps its contents as they are, at the
+  // top left of the room it was given.
+  const bool fixed = fixedSize();
+  const int w = fixed ? std::min(width(), px(w_.width)) : width();
+  if (menubar_) menubar_->setGeometry(0, 0, w, mh);
+  client_->setGeometry(0, mh, w, fixed ? std::min(height() - mh, px(w_.height)) : height() - mh);
   blocker_->setGeometry(rect());
+}
+
+bool WindowView::fixedSize() const { return !(w_.border == zen::Border::Sizable && w_.titlebar); }
+
+// The window's width and height are its client area; a menu bar comes on top of it.
+void WindowView::applySize() {
+  QSize size(px(w_.width), px(w_.height) + menuHeight());
+  if (!fixedSize()) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(size);
+  } else if (!unfixed_) {
+    setFixedSize(size);
+  }
+  layoutFrame();
+}
+
+// Watches the native window, which a show may have made anew: for its unmapping, and for a
+// maximise asked of it by Qt's own title bar (a Wayland compositor's decoration drawn by the
+// client has a maximise button on every window).
+void WindowView::watchNativeWindow() {
+  QWindow* h = windowHandle();
+  if (!h) return;
+  h->installEventFilter(this);
+  connect(h, &QWindow::windowStateChanged, this, &WindowView::maximiseAsked, Qt::UniqueConnection);
+}
+
+namespace {
+constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen;
+}
+
+// A maximise asked of a fixed-size window on the client's side, before the platform has
+// answered. A Wayland compositor answers it with a size of its choosing, and xdg-shell holds the
+// window to exactly that size until it is normal again, however fixed its size: the window is
+// made ready to take it before the answer comes (see compositorMaximised). Elsewhere the window
+// manager may refuse, as the window's fixed size tells it to, and tell nothing: the window
+// forgets the request.
+void WindowView::maximiseAsked(Qt::WindowState) {
+  QWindow* h = windowHandle();
+  if (!h || !fixedSize() || retired_ || !(h->windowStates() & kLarge)) return;
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    unfix();
+    return;
+  }
+  QTimer::singleShot(0, this, [this] {
+    QWindow* h = windowHandle();
+    if (h && !(windowState() & kLarge) && (h->windowStates() & kLarge)) h->setWindowStates(windowState());
+  });
+}
+
+void WindowView::unfix() {
+  if (unfixed_) return;
+  unfixed_ = true;
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// The platform maximised a fixed-size window anyway: it takes the size it was given for that
+// moment, its contents as they are at the top left, and asks to be normal again at once. Back to
+// normal, it is fixed at its own size again.
+void WindowView::compositorMaximised(Qt::WindowStates states) {
+  if (states & kLarge) {
+    unfix();
+    QTimer::singleShot(0, this, [this] {
+      QWindow* h = windowHandle();
+      if (h && (h->windowStates() & kLarge)) h->setWindowStates(h->windowStates() & ~kLarge);
+    });
+  } else {
+    if (unfixed_) {
+      unfixed_ = false;
+      applySize();
+    }
+  }
 }
 
 // A window with a title bar but no buttons on it (no control box): window managers that honour
@@ -405,16 +498,7 @@ void WindowView::applyWindow() {
   }
   int mh = menuHeight();
   if (first || w_.width != wa_.width || w_.height != wa_.height || mh != wa_.menuh) {
-    // The window's width and height are its client area; a menu bar comes on top of it.
-    QSize size(px(w_.width), px(w_.height) + mh);
-    if (w_.border == zen::Border::Sizable && w_.titlebar) {
-      setMinimumSize(0, 0);
-      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      resize(size);
-    } else {
-      setFixedSize(size);
-    }
-    layoutFrame();
+    applySize();
     wa_.width = w_.width;
     wa_.height = w_.height;
     wa_.menuh = mh;
@@ -702,11 +786,20 @@ void WindowView::changeEvent(QEvent* e) {
   }
   if (e->type() == QEvent::WindowStateChange && !retired_) {
     Qt::WindowStates st = windowState();
-    zen::WinState s = (st & Qt::WindowMinimized)   ? zen::WinState::Minimized
-                      : (st & Qt::WindowMaximized) ? zen::WinState::Maximized
-                                                   : zen::WinState::Normal;
-    port_.statechanged(w_, s);
-    wa_.state = w_.windowstate;
+    const bool fixed = fixedSize();
+    // A fixed-size window is maximised on the screen only for the moment a compositor insists;
+    // the game hears nothing of that. One the game holds maximised shows as normal.
+    if (fixed && (st & kLarge)) {
+      compositorMaximised(st);
+    } else {
+      if (fixed) compositorMaximised(st);
+      zen::WinState s = (st & Qt::WindowMinimized)   ? zen::WinState::Minimized
+                        : (st & Qt::WindowMaximized) ? zen::WinState::Maximized
+                        : fixed && w_.windowstate == zen::WinState::Maximized ? zen::WinState::Maximized
+                                                                              : zen::WinState::Normal;
+      port_.statechanged(w_, s);
+      wa_.state = w_.windowstate;
+    }
   }
   QWidget::changeEvent(e);
 }

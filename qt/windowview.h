@@ -42,6 +42,9 @@ class WindowView : public QWidget {
   QMenu* menuOf(const zen::Control& c) const;      // a menu title's drop-down, if it has one
   // A key pressed in the window or in one of its drop-downs: the game decides what it does.
   void key(zen::Key k);
+  // A window of a fixed size (every one but a sizable window with a title bar) is never
+  // maximised: the game's state may say so, the screen keeps it as it is.
+  bool fixedSize() const;
 
  signals:
   // The window's contents have been drawn for the first time since it was shown.
@@ -102,6 +105,11 @@ class WindowView : public QWidget {
   void setBlocked(bool blocked);
   void layoutFrame();
   int menuHeight() const;
+  void applySize();
+  void watchNativeWindow();
+  void maximiseAsked(Qt::WindowState state);
+  void unfix();
+  void compositorMaximised(Qt::WindowStates states);
   Qt::WindowFlags flagsFor() const;
   void click(zen::Control* c);
   void scrolled(zen::Control* c, int value);
@@ -127,6 +135,11 @@ class WindowView : public QWidget {
   bool drawn_ = false;
   bool linger_ = false;
   std::uint64_t shownAt_ = 0;  // when it was last shown, in the order of the shows
+  // No native window, or the platform has reported it unmapped since it was last shown.
+  bool unmapped_ = true;
+  // A fixed-size window that a compositor maximised anyway: it takes the size it is given until
+  // it is back to normal.
+  bool unfixed_ = false;
 };
 
 }  // namespace zenqt

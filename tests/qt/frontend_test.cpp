@@ -187,6 +187,7 @@ class FrontEnd : public QObject {
   void smallTextKeepsItsColours();
   void dialogsShowWholeLinesAndClosedTables();
   void windowManagerDrawsNoButtonsTheWindowsLack();
+  void windowsComeAndGoAsThePlatformLets();
   void aBoxDuringAPauseIsAnsweredFirst();
   void quitLeavesNothingWaiting();  // last: it ends the application's event loop
 };
@@ -1137,6 +1138,58 @@ void FrontEnd::windowManagerDrawsNoButtonsTheWindowsLack() {
 #else
   QSKIP("built without X11");
 #endif
+}
+
+namespace {
+int qtWarnings = 0;
+void countWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("This plugin does not support")))
+    ++qtWarnings;
+  previousHandler(type, context, message);
+}
+}  // namespace
+
+// On every platform (offscreen, X11 under a window manager, Wayland under a compositor): a
+// dialog closed and opened again at once, before the platform has seen it go, and a maximise
+// asked of fixed-size windows as Qt's own title bar asks it, pass without a warning and leave
+// the windows at their size, the game still running and unaware.
+void FrontEnd::windowsComeAndGoAsThePlatformLets() {
+  qtWarnings = 0;
+  qInstallMessageHandler(countWarnings);
+  Run r;
+  r.game.show(r.game.Form1);
+  zenqt::WindowView* main = r.view(r.game.Form1);
+  QVERIFY(QTest::qWaitForWindowExposed(main));
+  for (int i = 0; i < 8; ++i) {
+    r.game.show(r.game.yoyaku);
+    QVERIFY(QTest::qWaitForWindowExposed(r.view(r.game.yoyaku)));
+    r.game.hide(r.game.yoyaku);
+    if (i % 2) QCoreApplication::processEvents();
+  }
+  r.game.show(r.game.yoyaku);
+  QVERIFY(QTest::qWaitForWindowExposed(r.view(r.game.yoyaku)));
+  QTest::qWait(100);
+  QCOMPARE(qtWarnings, 0);
+  r.game.hide(r.game.yoyaku);
+
+  const QSize size = main->size();
+  main->windowHandle()->setWindowStates(Qt::WindowMaximized);
+  QTest::qWait(200);
+  QTRY_VERIFY(!(main->windowState() & Qt::WindowMaximized));
+  QTRY_COMPARE(main->size(), size);
+  QCOMPARE(main->minimumSize(), size);
+  QCOMPARE(main->maximumSize(), size);
+  QCOMPARE(r.game.Form1.windowstate, WinState::Normal);
+  // The game's own maximised state leaves a fixed window as it is on the screen.
+  r.game.statechanged(r.game.Form1, WinState::Maximized);
+  main->sync();
+  QTest::qWait(100);
+  QVERIFY(!(main->windowState() & Qt::WindowMaximized));
+  QCOMPARE(main->size(), size);
+  QCOMPARE(r.game.Form1.windowstate, WinState::Maximized);
+  QVERIFY(!r.port.quitting());
+  QCOMPARE(qtWarnings, 0);
+  qInstallMessageHandler(quietOffscreen);
 }
 
 void FrontEnd::aBoxDuringAPauseIsAnsweredFirst() {

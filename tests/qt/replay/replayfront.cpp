@@ -414,10 +414,13 @@ void ReplayFront::statechanged(Window& w, zen::WinState state) {
   settle();
   WindowView* v = port_.view(w);
   const std::size_t mark = port_.passed.size();
+  // A window of a fixed size cannot be maximised on the screen: the game takes the state as it
+  // is, and the window is restored from a minimised state, as it would be.
+  const bool fixedmax = state == zen::WinState::Maximized && v && v->fixedSize();
   if (v && !v->retired()) {
     Qt::WindowStates s = v->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == zen::WinState::Minimized) s |= Qt::WindowMinimized;
-    if (state == zen::WinState::Maximized) s |= Qt::WindowMaximized;
+    if (state == zen::WinState::Maximized && !fixedmax) s |= Qt::WindowMaximized;
     const bool changes = s != v->windowState();
     port_.settingstate = true;
     v->setWindowState(s);
@@ -426,7 +429,7 @@ void ReplayFront::statechanged(Window& w, zen::WinState state) {
     if (changes && port_.passed.size() <= mark) fault(w.name + ": the window did not pass its new state on to the game");
   }
   // A window not on the screen, or already in that state: the game takes it as it is.
-  if (port_.passed.size() <= mark) game_.statechanged(w, state);
+  if (port_.passed.size() <= mark || fixedmax) game_.statechanged(w, state);
   settle();
   verify();
 }
