@@ -76,6 +76,7 @@ void Form1::build() {
 
   Picture1 = &add(Kind::Picture, "Picture1", -1, 144, 3312, static_cast<int>(kChartW), static_cast<int>(kChartH));
   Picture1->backcolor = kPaleGrey;
+  Picture1->spoken = "為替レートのチャート";
 
   static const char* const amounts[5] = {"１０億", "１億", "1000万", "100万", "10万"};
   add(Kind::Frame, "Frame1", -1, 5904, 720, 1812, 2172, "ドル購入").transparent = true;

@@ -69,6 +69,8 @@ struct Control {
   // The button that Enter presses while the focus is on one of the window's option buttons: the
   // one that confirms the choice made there.
   bool isdefault = false;
+  // What assistive technology reads for a control that shows no text (a picture box's drawing).
+  std::string spoken;
   int value = 0;             // option: 1 selected; scroll bar: its value
   int min = 0, max = 0, smallchange = 1, largechange = 1;
   std::vector<std::string> items;  // list box

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "core/version.h"
+#include "qt/accessible.h"
 #include "qt/japanese.h"
 
 namespace zenqt {
@@ -30,6 +31,7 @@ void setupApplication(QApplication& app) {
   // Only the game ends the program: its closing window, or its quit commands.
   QApplication::setQuitOnLastWindowClosed(false);
   setupJapanese(app);
+  setupAccessibility();
 }
 
 }  // namespace zenqt

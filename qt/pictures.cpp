@@ -18,6 +18,21 @@ QString pictureResource(const std::string& name) {
   return QStringLiteral(":/assets/") + n + QStringLiteral(".svg");
 }
 
+QString pictureSpoken(const std::string& name) {
+  static const QRegularExpression indexed(QStringLiteral("\\(\\d+\\)$"));
+  const QString base = QString::fromStdString(name).remove(indexed);
+  static const QHash<QString, QString> spoken = {
+      {QStringLiteral("ueyajirushi"), QStringLiteral("上向きの矢印")},
+      {QStringLiteral("shitayajirushi"), QStringLiteral("下向きの矢印")},
+      {QStringLiteral("logo"), QStringLiteral("ゼニトロン２のロゴ")},
+      {QStringLiteral("logo98"), QStringLiteral("ゼニトロン２のロゴ")},
+      {QStringLiteral("dealer"), QStringLiteral("ディーラー")},
+      {QStringLiteral("jouhoya2"), QStringLiteral("情報屋")},
+      {QStringLiteral("kubikubi"), QStringLiteral("クビの絵")},
+  };
+  return spoken.value(base);
+}
+
 QSvgRenderer* picture(const std::string& name) {
   if (name.empty()) return nullptr;
   // A missing picture is remembered as missing, so it costs one lookup and no warnings.

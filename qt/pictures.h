@@ -14,6 +14,10 @@ namespace zenqt {
 // "kubikubi(2)" is :/assets/kubikubi2.svg.
 QString pictureResource(const std::string& name);
 
+// What a screen reader says for a picture: what it shows, in the game's language; empty for
+// no picture.
+QString pictureSpoken(const std::string& name);
+
 // The renderer of a picture, loaded once; null when there is no such picture (nothing is shown).
 QSvgRenderer* picture(const std::string& name);
 

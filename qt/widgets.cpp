@@ -2,6 +2,8 @@
 // buttons and the cover of a disabled window.
 #include "qt/widgets.h"
 
+#include <QAccessible>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -90,10 +92,16 @@ void GameLabel::fit() {
 
 void ImageBox::set(const std::string& picture, bool stretch, bool border) {
   if (picture == picture_ && stretch == stretch_ && border == border_) return;
+  const bool renamed = picture != picture_;
   picture_ = picture;
   stretch_ = stretch;
   border_ = border;
   update();
+  if (renamed) {
+    // A screen reader names the picture by what it shows (the trend arrow turns up or down).
+    QAccessibleEvent e(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&e);
+  }
 }
 
 void ImageBox::paintEvent(QPaintEvent*) {

@@ -95,11 +95,39 @@ WindowView::WindowView(QtPlatform& port, zen::Window& w, QWidget* owner)
   // sync() puts it there.
   for (Item& it : items_)
     if (it.widget) it.widget->setFocusPolicy(Qt::NoFocus);
+  linkCaptions();
   buildMenus();
 
   blocker_ = new Blocker(this);
   blocker_->hide();
   sync();
+}
+
+// A value box (a label with a border) is read out with its caption: the plain label that ends
+// just above it, or just before it on its line, in the same container. Qt relates a label to
+// the widget it is the buddy of.
+void WindowView::linkCaptions() {
+  constexpr int kSlack = 60, kGap = 240;  // twips
+  for (Item& box : items_) {
+    const Control& b = *box.c;
+    if (b.kind != Kind::Label || !b.border || !box.widget) continue;
+    Item* caption = nullptr;
+    int best = kGap + 1;
+    for (Item& it : items_) {
+      const Control& a = *it.c;
+      if (a.kind != Kind::Label || a.border || !it.widget || a.container != b.container || a.caption.empty()) continue;
+      const bool columns = a.left < b.left + b.width && b.left < a.left + a.width;
+      const bool rows = a.top < b.top + b.height && b.top < a.top + a.height;
+      int gap = kGap + 1;
+      if (columns && a.top + a.height <= b.top + kSlack) gap = b.top - (a.top + a.height);
+      else if (rows && a.left + a.width <= b.left + kSlack) gap = b.left - (a.left + a.width);
+      if (std::abs(gap) < best) {
+        best = std::abs(gap);
+        caption = &it;
+      }
+    }
+    if (caption) static_cast<QLabel*>(caption->widget)->setBuddy(box.widget);
+  }
 }
 
 Qt::WindowFlags WindowView::flagsFor() const {
@@ -156,6 +184,7 @@ QWidget* WindowView::create(Control& c, QWidget* parent) {
     }
     case Kind::Picture: {
       auto* p = new PictureBox(parent);
+      p->setAccessibleName(uiText(c.spoken));
       connect(new Clicks(p), &Clicks::clicked, this, [this, cp] { click(cp); });
       return p;
     }

@@ -98,6 +98,7 @@ class WindowView : public QWidget {
 
   QWidget* create(zen::Control& c, QWidget* parent);
   void buildMenus();
+  void linkCaptions();
   void applyWindow();
   void applyControl(Item& it);
   void applyMenu(Item& it);

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -188,6 +189,7 @@ class FrontEnd : public QObject {
   void dialogsShowWholeLinesAndClosedTables();
   void windowManagerDrawsNoButtonsTheWindowsLack();
   void windowsComeAndGoAsThePlatformLets();
+  void screenReadersHearTheGame();
   void aBoxDuringAPauseIsAnsweredFirst();
   void quitLeavesNothingWaiting();  // last: it ends the application's event loop
 };
@@ -1190,6 +1192,27 @@ void FrontEnd::windowsComeAndGoAsThePlatformLets() {
   QVERIFY(!r.port.quitting());
   QCOMPARE(qtWarnings, 0);
   qInstallMessageHandler(quietOffscreen);
+}
+
+// The accessibility tree as a screen reader reads it through AT-SPI (tests/qt/atspi-check.py,
+// run by the qt.atspi test with a session bus of its own), while the main window and the level
+// dialog are up.
+void FrontEnd::screenReadersHearTheGame() {
+  const QString checker = qEnvironmentVariable("ZENITRON_ATSPI_CHECK");
+  if (checker.isEmpty()) QSKIP("needs an AT-SPI registry on a session bus (the qt.atspi test)");
+  Run r;
+  r.game.show(r.game.Form1);
+  r.game.Form1.enabled = false;
+  r.game.show(r.game.levelset);
+  QVERIFY(QTest::qWaitForWindowExposed(r.view(r.game.levelset)));
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  check.start(QStringLiteral("/usr/bin/python3"), {checker, QString::number(QCoreApplication::applicationPid())});
+  QVERIFY(check.waitForStarted());
+  // The checker's questions are answered by this event loop, which runs while it waits.
+  QTRY_VERIFY_WITH_TIMEOUT(check.state() == QProcess::NotRunning, 90000);
+  const QByteArray said = check.readAll();
+  QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0, said.constData());
 }
 
 void FrontEnd::aBoxDuringAPauseIsAnsweredFirst() {
