@@ -324,10 +324,11 @@ void WindowView::sync() {
   if ((!wa_.init || w_.visible != wa_.visible) && (w_.visible || !linger_)) {
     wa_.visible = w_.visible;
     if (w_.visible) {
-      // Shown again before the platform has seen it unmapped (a dialog closed and opened again
-      // at once): X11 still holds the old window as mapped, and Qt would set up a window about
-      // to be mapped (its _NET_WM_STATE) on a mapped one. A new native window starts afresh.
-      if (!unmapped_ && testAttribute(Qt::WA_WState_Created)) destroy(true, false);
+      // Shown again before X11 has reported it unmapped (a dialog closed and opened again at
+      // once): Qt still holds the old window as mapped, and would set up a window about to be
+      // mapped (its _NET_WM_STATE) on a mapped one. A new native window starts afresh.
+      if (!unmapped_ && testAttribute(Qt::WA_WState_Created) && QGuiApplication::platformName() == QLatin1String("xcb"))
+        destroy(true, false);
       setWindowType();
       static std::uint64_t shows = 0;
       shownAt_ = ++shows;
@@ -440,7 +441,7 @@ void WindowView::maximiseAsked(Qt::WindowState) {
   }
   QTimer::singleShot(0, this, [this] {
     QWindow* h = windowHandle();
-    if (h && !(windowState() & kLarge) && (h->windowStates() & kLarge)) h->setWindowStates(windowState());
+    if (h && !(windowState() & kLarge) && (h->windowStates() & kLarge)) h->setWindowStates(windowState() & ~Qt::WindowActive);
   });
 }
 
