@@ -266,6 +266,12 @@ Refusal Game::scroll(Window& w, Control& c, int value) {
   if (Refusal r = refusal(w, c); r != Refusal::None) return r;
   closemenu(w);
   setfocus(w, &c);
+  if (c.kind == Kind::ListBox) {
+    // A list box's scroll bar (a wheel, a drag, a swipe): the first line shown.
+    scrolllist(w, c, value);
+    synced();
+    return Refusal::None;
+  }
   if (value < c.min) value = c.min;
   if (value > c.max) value = c.max;
   if (value != c.value) {

@@ -154,6 +154,8 @@ class Game {
   bool canfocus(const Window& w, const Control& c) const;
   // Gives c the focus if it can take it (a click on it does so); null takes it away.
   void setfocus(Window& w, Control* c);
+  // Scrolls a list box to show `top` first, kept in range.
+  void scrolllist(Window& w, Control& c, int top);
   // The player moved a window or minimised, maximised or restored it. The game places its
   // dialogs by the main window, and titles the minimised main window with the rate.
   void moved(Window& w, int left, int top);

@@ -2,6 +2,7 @@
 // press on a menu title counts as the title's click. The front ends only report and draw, so
 // every one of them plays the same game at the keyboard and on the menu bar.
 #include <algorithm>
+#include <cmath>
 
 #include "core/game.h"
 
@@ -61,6 +62,26 @@ Control* stepin(const std::vector<Control*>& list, const Control* from, int step
 
 }  // namespace
 
+int listrowheight(const Window& w, const Control& c) {
+  const double points = c.font.size > 0 ? c.font.size : w.font.size;
+  // The text's pixel height (at the 120 dots an inch the windows were laid out for), and a
+  // fifth of it again between lines.
+  const long text = std::max(1L, std::lround(points * 120.0 / 72.0));
+  return static_cast<int>(std::lround(text * 1.2)) * kTwipsPerPixel;
+}
+
+int listrows(const Window& w, const Control& c) {
+  return std::max(1, (c.height - 4 * kTwipsPerPixel) / listrowheight(w, c));
+}
+
+int listmaxtop(const Window& w, const Control& c) {
+  return std::max(0, static_cast<int>(c.items.size()) - listrows(w, c));
+}
+
+void Game::scrolllist(Window& w, Control& c, int top) {
+  c.topindex = std::clamp(top, 0, listmaxtop(w, c));
+}
+
 bool Game::canfocus(const Window& w, const Control& c) const {
   return focuskind(c.kind) && refusal(w, c) == Refusal::None && inview(w, c);
 }
@@ -94,6 +115,9 @@ void Game::settle() {
     if (!w->loaded) continue;
     if (w->openmenu && refusal(*w, *w->openmenu) != Refusal::None) closemenu(*w);
     if (w->menuitem && refusal(*w, *w->menuitem) != Refusal::None) w->menuitem = nullptr;
+    // Lines taken away leave no list scrolled past its end.
+    for (Control& c : w->controls)
+      if (c.kind == Kind::ListBox) scrolllist(*w, c, c.topindex);
     // A window that cannot take the keyboard keeps its focus for when it can again.
     if (!w->visible || !w->enabled || boxup() || ended) continue;
     if (w->focus && canfocus(*w, *w->focus)) continue;
@@ -145,12 +169,34 @@ Refusal Game::key(Window& w, Key k) {
         return Refusal::None;
       }
       case Key::Tab:
-      case Key::Backtab: return Refusal::None;
+      case Key::Backtab:
+      case Key::PageUp:
+      case Key::PageDown:
+      case Key::Home:
+      case Key::End: return Refusal::None;
     }
     return Refusal::None;
   }
 
   Control* f = w.focus;
+
+  // A list box scrolls: by a line, by what it shows, or to either end. Its lines are text to
+  // read, not choices, so no line is selected.
+  if (f && f->kind == Kind::ListBox && (k == Key::Up || k == Key::Down || k >= Key::PageUp)) {
+    const int page = listrows(w, *f);
+    int top = f->topindex;
+    switch (k) {
+      case Key::Up: --top; break;
+      case Key::Down: ++top; break;
+      case Key::PageUp: top -= page; break;
+      case Key::PageDown: top += page; break;
+      case Key::Home: top = 0; break;
+      default: top = listmaxtop(w, *f); break;  // End
+    }
+    scrolllist(w, *f, top);
+    synced();
+    return Refusal::None;
+  }
   switch (k) {
     case Key::Tab:
     case Key::Backtab: {
@@ -218,6 +264,10 @@ Refusal Game::key(Window& w, Key k) {
       if (!t.empty()) return menu(w, t.front(), MenuReport::Keyboard);
       return Refusal::None;
     }
+    case Key::PageUp:
+    case Key::PageDown:
+    case Key::Home:
+    case Key::End: return Refusal::None;
   }
   return Refusal::None;
 }

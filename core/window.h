@@ -21,8 +21,9 @@ enum class WinState { Normal, Minimized, Maximized };
 
 // The keys that the game gives a meaning (Backtab is Shift+Tab). A front end reports every one
 // of them to the game, which decides what it does; F10 stands for every way a platform has of
-// taking the keyboard to the menu bar (Alt alone included).
-enum class Key { Tab, Backtab, Left, Right, Up, Down, Enter, Space, Escape, F10 };
+// taking the keyboard to the menu bar (Alt alone included). PageUp, PageDown, Home and End
+// scroll a list box.
+enum class Key { Tab, Backtab, Left, Right, Up, Down, Enter, Space, Escape, F10, PageUp, PageDown, Home, End };
 // What a menu bar reports: a press on a title (opening or closing its drop-down), the pointer
 // moving onto another title while a drop-down is open, a drop-down opened from the keyboard,
 // and a drop-down closed without a choice (Escape, a click elsewhere).
@@ -74,6 +75,7 @@ struct Control {
   int value = 0;             // option: 1 selected; scroll bar: its value
   int min = 0, max = 0, smallchange = 1, largechange = 1;
   std::vector<std::string> items;  // list box
+  int topindex = 0;          // list box: its first line shown (the game keeps it in range)
   std::string picture;       // image and picture boxes: the name of the picture shown
   bool stretch = false;
   // Picture box drawing since it was last cleared, and its pen.
@@ -157,5 +159,12 @@ class Window {
  public:
   void reset();  // drops the controls and window state before a rebuild
 };
+
+// A list box's lines: every line is as tall as its font, and a front end draws them so (in
+// twips, whole pixels); the box shows as many whole lines as fit inside its two-pixel frame, and
+// the game scrolls it no further than to show its last line at the bottom.
+int listrowheight(const Window& w, const Control& c);
+int listrows(const Window& w, const Control& c);
+int listmaxtop(const Window& w, const Control& c);
 
 }  // namespace zen

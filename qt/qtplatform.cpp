@@ -402,6 +402,10 @@ bool gamekey(const QKeyEvent* e, zen::Key& k) {
     case Qt::Key_Space: k = zen::Key::Space; return true;
     case Qt::Key_Escape: k = zen::Key::Escape; return true;
     case Qt::Key_F10: k = zen::Key::F10; return true;
+    case Qt::Key_PageUp: k = zen::Key::PageUp; return true;
+    case Qt::Key_PageDown: k = zen::Key::PageDown; return true;
+    case Qt::Key_Home: k = zen::Key::Home; return true;
+    case Qt::Key_End: k = zen::Key::End; return true;
     default: return false;
   }
 }
@@ -429,7 +433,7 @@ bool QtPlatform::eventFilter(QObject* o, QEvent* e) {
   // A held key repeats where that moves on (the focus, a choice, the speed), not where it
   // presses something.
   const bool repeats = k == zen::Key::Tab || k == zen::Key::Backtab || k == zen::Key::Left || k == zen::Key::Right ||
-                       k == zen::Key::Up || k == zen::Key::Down;
+                       k == zen::Key::Up || k == zen::Key::Down || k == zen::Key::PageUp || k == zen::Key::PageDown;
   if (t == QEvent::KeyPress && (!ke->isAutoRepeat() || repeats)) v->key(k);
   return true;
 }

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -54,6 +55,21 @@ Qt::Alignment alignment(zen::Align a) {
   }
   return Qt::AlignLeft | Qt::AlignTop;
 }
+
+// A list's lines drawn as tall as the game makes them, so that it shows the lines the game says
+// it shows.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  RowDelegate(int row, QObject* parent) : QStyledItemDelegate(parent), row_(row) {}
+  QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    QSize s = QStyledItemDelegate::sizeHint(o, i);
+    s.setHeight(row_);
+    return s;
+  }
+
+ private:
+  int row_;
+};
 
 }  // namespace
 
@@ -168,7 +184,10 @@ QWidget* WindowView::create(Control& c, QWidget* parent) {
     case Kind::ListBox: {
       auto* l = new QListWidget(parent);
       l->setUniformItemSizes(true);
+      l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // its bar counts lines
+      l->setItemDelegate(new RowDelegate(px(zen::listrowheight(w_, *cp)), l));
       connect(l, &QListWidget::itemClicked, this, [this, cp] { click(cp); });
+      connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, cp](int v) { listScrolled(cp, v); });
       return l;
     }
     case Kind::HScroll: {
@@ -649,6 +668,12 @@ void WindowView::applyControl(Item& it) {
         a.items = c.items;
       }
       if (first || moved || refont || c.items.empty() != wasEmpty) fitList(it);
+      auto* l = static_cast<QListWidget*>(w);
+      if (l->verticalScrollBar()->value() != c.topindex) {
+        QSignalBlocker block(l->verticalScrollBar());  // the game scrolled it
+        l->doItemsLayout();  // the bar's range for the lines just added
+        l->verticalScrollBar()->setValue(c.topindex);
+      }
       break;
     }
     case Kind::HScroll:
@@ -769,6 +794,18 @@ void WindowView::applyMenu(Item& it) {
 void WindowView::click(Control* c) {
   if (retired_ || applying_) return;
   port_.click(w_, *c);
+}
+
+// A wheel or a drag of a list's bar: the game keeps the first line shown.
+void WindowView::listScrolled(Control* c, int top) {
+  if (retired_ || applying_) return;
+  port_.scroll(w_, *c, top);
+  if (retired_) return;
+  auto* l = static_cast<QListWidget*>(widgetOf(*c));
+  if (l && l->verticalScrollBar()->value() != c->topindex) {
+    QSignalBlocker block(l->verticalScrollBar());
+    l->verticalScrollBar()->setValue(c->topindex);
+  }
 }
 
 void WindowView::scrolled(Control* c, int value) {

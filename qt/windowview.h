@@ -114,6 +114,7 @@ class WindowView : public QWidget {
   Qt::WindowFlags flagsFor() const;
   void click(zen::Control* c);
   void scrolled(zen::Control* c, int value);
+  void listScrolled(zen::Control* c, int top);
   void fitList(Item& it);
   void setWindowType();
   void applyKeyboard();

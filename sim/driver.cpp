@@ -196,6 +196,7 @@ bool Driver::key(const std::string& win, const std::string& keyname) {
       {"Tab", Key::Tab},     {"Backtab", Key::Backtab}, {"Left", Key::Left},   {"Right", Key::Right},
       {"Up", Key::Up},       {"Down", Key::Down},       {"Enter", Key::Enter}, {"Space", Key::Space},
       {"Escape", Key::Escape}, {"F10", Key::F10},
+      {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown}, {"Home", Key::Home}, {"End", Key::End},
   };
   auto k = keys.find(keyname);
   if (k == keys.end()) throw ScriptError("unknown key: " + keyname);

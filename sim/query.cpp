@@ -76,6 +76,7 @@ std::string property(Window& w, Control* c, const std::string& prop, std::string
   if (prop == "value" && (c->kind == Kind::Option || c->kind == Kind::HScroll)) return number(c->value);
   if (prop == "interval" && c->kind == Kind::Timer) return number(c->interval);
   if (prop == "count" && c->kind == Kind::ListBox) return number(static_cast<double>(c->items.size()));
+  if (prop == "topindex" && c->kind == Kind::ListBox) return number(c->topindex);
   if (prop.rfind("item(", 0) == 0 && prop.back() == ')' && c->kind == Kind::ListBox) {
     long long k;
     if (!parseint(prop.substr(5, prop.size() - 6), k)) {

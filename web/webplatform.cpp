@@ -145,6 +145,9 @@ void controlprops(std::string& out, const Window& w, const Control& c) {
       o.num("lc", c.largechange);
       break;
     case Kind::ListBox: {
+      o.num("ti", c.topindex);
+      o.num("rh", zen::listrowheight(w, c));
+      o.num("rn", zen::listrows(w, c));
       o.key("it");
       out += '[';
       for (std::size_t i = 0; i < c.items.size(); ++i) {
@@ -417,7 +420,7 @@ void WebPlatform::dispatch(const Event& e) {
       return;
     }
     case Event::Key:
-      if (e.a < 0 || e.a > static_cast<int>(zen::Key::F10)) return;
+      if (e.a < 0 || e.a > static_cast<int>(zen::Key::End)) return;
       if (manual_) passed.push_back("key " + w.name + " " + std::to_string(e.a));
       game_->key(w, static_cast<zen::Key>(e.a));
       sync();
@@ -448,7 +451,7 @@ void WebPlatform::dispatch(const Event& e) {
       if (game_->click(w, c) != zen::Refusal::None) sync();
       break;
     case Event::Scroll: {
-      if (c.kind != Kind::HScroll) return;
+      if (c.kind != Kind::HScroll && c.kind != Kind::ListBox) return;
       if (manual_) passed.push_back("scroll " + w.name + "." + c.key() + " " + std::to_string(e.a));
       game_->scroll(w, c, e.a);
       // Refused or clamped, the bar shows the game's value again.

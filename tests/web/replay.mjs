@@ -24,7 +24,8 @@ const Kind = { Label: 0, Button: 1, Option: 2, Frame: 3, ListBox: 4, HScroll: 5,
 const ANSWERS = { ok: 'OK', cancel: 'キャンセル', yes: 'はい', no: 'いいえ' };
 const SCREEN = { width: 1024, height: 768 };  // the driver's screen, in pixels
 // The driver's keys, by the game's number for each, and as the keyboard presses them.
-const KEYS = { Tab: 0, Backtab: 1, Left: 2, Right: 3, Up: 4, Down: 5, Enter: 6, Space: 7, Escape: 8, F10: 9 };
+const KEYS = { Tab: 0, Backtab: 1, Left: 2, Right: 3, Up: 4, Down: 5, Enter: 6, Space: 7, Escape: 8, F10: 9,
+               PageUp: 10, PageDown: 11, Home: 12, End: 13 };
 const PRESS = { Backtab: 'Shift+Tab', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown' };
 
 class ScriptError extends Error {}
@@ -218,6 +219,13 @@ function checkInPage(data) {
           const items = [...node.querySelectorAll('[role="option"]')].map((o) => o.textContent.replace('\u200b', ''));
           if (items.length !== c.it.length || items.some((t, i) => t !== uiText(c.it[i])))
             faults.push(`${name}: its list differs from the game's`);
+          // Scrolled where the game has it, showing the whole lines the game says it shows.
+          const whole = [...node.querySelectorAll('[role="option"]')].map((o, i) => [o, i]).filter(([o]) =>
+            o.offsetTop >= node.scrollTop && o.offsetTop + o.offsetHeight <= node.scrollTop + node.clientHeight);
+          const first = whole.length ? whole[0][1] : 0;
+          const want = Math.min(c.rn, c.it.length - c.ti);
+          if (first !== c.ti || whole.length !== want)
+            faults.push(`${name}: it shows ${whole.length} lines from line ${first}, the game ${want} from ${c.ti}`);
           break;
         }
         case 5:

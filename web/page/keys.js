@@ -7,9 +7,11 @@ import { Ev } from './common.js';
 import { send, ended } from './queue.js';
 import { frontWindow } from './windows.js';
 
-const Key = { Tab: 0, Backtab: 1, Left: 2, Right: 3, Up: 4, Down: 5, Enter: 6, Space: 7, Escape: 8, F10: 9 };
+const Key = { Tab: 0, Backtab: 1, Left: 2, Right: 3, Up: 4, Down: 5, Enter: 6, Space: 7, Escape: 8, F10: 9,
+              PageUp: 10, PageDown: 11, Home: 12, End: 13 };
 const KEYS = { ArrowLeft: Key.Left, ArrowRight: Key.Right, ArrowUp: Key.Up, ArrowDown: Key.Down, Enter: Key.Enter,
-               ' ': Key.Space, Escape: Key.Escape, F10: Key.F10 };
+               ' ': Key.Space, Escape: Key.Escape, F10: Key.F10,
+               PageUp: Key.PageUp, PageDown: Key.PageDown, Home: Key.Home, End: Key.End };
 
 function keyOf(e) {
   if (e.ctrlKey || e.metaKey || e.altKey) return undefined;

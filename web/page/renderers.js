@@ -196,7 +196,24 @@ class ListView extends ControlView {
       this.select(Number(o.dataset.i));
       this.click();
     });
+    // A wheel, a drag of its bar or a swipe scrolls it in the game's data, by whole lines; the
+    // game's first line shown then comes back in render.
+    l.addEventListener('scroll', () => {
+      const row = this.row();
+      if (!row) return;
+      const top = Math.round(l.scrollTop / row);
+      if (top !== this.props.ti) send(Ev.Scroll, this.win.index, this.win.load, this.index, top);
+    });
     return l;
+  }
+  row() { return px(this.props.rh || 0); }
+  // The first line shown as the game has it, its lines as tall as the game makes them, and the
+  // box as tall as the whole lines it shows (with its one-pixel frame).
+  scrollToGame() {
+    const row = this.row();
+    if (!row) return;
+    const top = (this.props.ti || 0) * row;
+    if (this.node.scrollTop !== top) this.node.scrollTop = top;
   }
   focusTarget() { return this.node; }
   select(i) {
@@ -225,6 +242,12 @@ class ListView extends ControlView {
       o.textContent = uiText(items[i]) || '\u200b';
     }
     this.items = items.slice();
+    const row = this.row();
+    if (row) {
+      this.node.style.setProperty('--row', `${row}px`);
+      this.node.style.height = `${p.rn * row + 2}px`;
+    }
+    this.scrollToGame();
     this.node.style.background = colour(p.bc) || '#fff';
     this.node.setAttribute('aria-disabled', String(!p.en));
   }

@@ -230,7 +230,11 @@ export function update(u) {
   // Placed for the page's screen, once the window and its controls are up to date.
   for (const w of u.w) {
     const view = windows.get(w.i);
-    if (view && view.props.vi) arrange(view);
+    if (view && view.props.vi) {
+      arrange(view);
+      // A list scrolls only once it is laid out in a shown window.
+      for (const v of view.controls) if (v && v.scrollToGame) v.scrollToGame();
+    }
   }
   watchProgress();
   if (u.load !== undefined) loadable(!!u.load);

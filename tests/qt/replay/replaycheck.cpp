@@ -140,6 +140,19 @@ void ReplayFront::verify() {
           bool same = l->count() == static_cast<int>(c.items.size());
           for (int i = 0; same && i < l->count(); ++i) same = l->item(i)->text() == uiText(c.items[static_cast<std::size_t>(i)]);
           if (!same) fault(name + ": its list differs from the game's");
+          // Scrolled where the game has it: its bar, and the line at its top.
+          if (l->verticalScrollBar()->value() != c.topindex)
+            fault(name + ": the list is scrolled to line " + std::to_string(l->verticalScrollBar()->value()) + ", the game's " +
+                  std::to_string(c.topindex));
+          else if (same && l->count() > 0 && l->isVisible()) {
+            const QModelIndex top = l->indexAt(QPoint(1, 1));
+            if (top.row() != c.topindex)
+              fault(name + ": its first line shown is " + std::to_string(top.row()) + ", the game's " + std::to_string(c.topindex));
+            const QModelIndex last = l->indexAt(QPoint(1, l->viewport()->height() - 1));
+            const int shown = (last.isValid() ? last.row() : l->count() - 1) - top.row() + 1;
+            const int want = std::min(zen::listrows(*w, c), static_cast<int>(c.items.size()) - c.topindex);
+            if (shown != want) fault(name + ": it shows " + std::to_string(shown) + " lines, the game " + std::to_string(want));
+          }
           break;
         }
         case Kind::HScroll: {

@@ -193,7 +193,7 @@ bool ReplayFront::perform(Window& w, Control& c) {
   if (c.kind == Kind::ListBox) {
     auto* l = static_cast<QListWidget*>(widget);
     if (l->count() == 0) return false;  // nothing to click on: the game takes the click itself
-    const QRect r = l->visualItemRect(l->item(0));
+    const QRect r = l->visualItemRect(l->item(std::min(c.topindex, l->count() - 1)));  // the first line shown
     if (!clickable(l->viewport(), r.center(), name)) return false;
     QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     return true;
@@ -308,6 +308,10 @@ std::pair<Qt::Key, Qt::KeyboardModifiers> qtkey(zen::Key k) {
     case zen::Key::Space: return {Qt::Key_Space, Qt::NoModifier};
     case zen::Key::Escape: return {Qt::Key_Escape, Qt::NoModifier};
     case zen::Key::F10: return {Qt::Key_F10, Qt::NoModifier};
+    case zen::Key::PageUp: return {Qt::Key_PageUp, Qt::NoModifier};
+    case zen::Key::PageDown: return {Qt::Key_PageDown, Qt::NoModifier};
+    case zen::Key::Home: return {Qt::Key_Home, Qt::NoModifier};
+    case zen::Key::End: return {Qt::Key_End, Qt::NoModifier};
   }
   return {Qt::Key_Escape, Qt::NoModifier};
 }
