@@ -151,5 +151,36 @@ TEST_F(Keys, AMessageBoxHoldsEveryActionOfThePlayer) {
   EXPECT_EQ(focus(g.Form1), "kariire");  // where the click put it, before the boxes
 }
 
+// The contract list shows 15 of its lines: the keys and a wheel scroll it no further than its
+// last line at the bottom, and contracts settled (lines taken away) never leave it scrolled past
+// its end.
+TEST_F(Keys, AListScrollsWithinItsLines) {
+  newgame();
+  for (int i = 0; i < 20; ++i) run("addcontract \"1年1月に$１０億を72.03円/$のレートで買います。\"");
+  g.setfocus(g.Form1, g.Form1.Command1);
+  run("key Form1 Enter");  // 先物取引一覧
+  Window& w = g.yoyaku1ran;
+  Control& list = *w.find("List1");
+  ASSERT_EQ(focus(w), "List1");
+  EXPECT_EQ(listrows(w, list), 15);
+  const std::pair<const char*, int> steps[] = {
+      {"key yoyaku1ran Up", 0}, {"key yoyaku1ran Down", 1}, {"key yoyaku1ran PageDown", 5},
+      {"key yoyaku1ran PageUp", 0}, {"key yoyaku1ran End", 5}, {"key yoyaku1ran Home", 0}};
+  for (const auto& [line, top] : steps) {
+    run(line);
+    EXPECT_EQ(list.topindex, top) << line;
+  }
+  EXPECT_EQ(g.scroll(w, list, 99), Refusal::None);
+  EXPECT_EQ(list.topindex, 5);
+  for (int i = 0; i < 3; ++i) g.dropcontract();
+  run("key yoyaku1ran Tab");  // any action: the list is put back in range first
+  EXPECT_EQ(list.topindex, 2);
+  for (int i = 0; i < 17; ++i) g.dropcontract();
+  run("key yoyaku1ran End");
+  EXPECT_EQ(list.topindex, 0);
+  g.scroll(w, list, -4);
+  EXPECT_EQ(list.topindex, 0);
+}
+
 }  // namespace
 }  // namespace zen
