@@ -192,7 +192,20 @@ class Game {
   void chartclear();
   void chartresume();
   void showtrend();
-  Task flashrates();
+  // flashrates, the rate boxes: they show the new rates. At a second a tick and slower they blink
+  // once first, shown (blinkon) and blanked (blinkoff), each for kBlinkMs that the tick awaits in
+  // its own frame, so that the blink starts no coroutine of its own; flashrates(shown) then
+  // shows the blink's texts again, or the rates as they are now if a news event moved them.
+  struct RateTexts {
+    double ts, tb;
+    std::string tts, ttb;
+  };
+  static constexpr int kBlinkMs = 150;  // long enough to see, short beside a tick
+  bool blinking() const { return s.tickinterval >= 1000; }
+  RateTexts blinkon();
+  void blinkoff();
+  void flashrates();
+  void flashrates(RateTexts shown);
   void showtitle();
   void showrates(std::string tts, std::string ttb);  // the rate boxes and the rates they show
   Task fwdsettle();     // desk/forward.cpp
@@ -221,7 +234,6 @@ class Game {
   bool loaded_ = false;
   void listcontracts();
   // The waiting parts of the tick's procedures, started only when they have something to wait for.
-  Task blinkrates();
   Task announcesettled(std::string text);
   Task endings();
   // Runs a click that may happen: the option's choice, the handler, the sync.

@@ -66,7 +66,15 @@ Task Form1::Timer1_Timer() {
   s.ttbrate = Int(s.ttbrate * 100) / 100;
 
   g.showtrend();
-  co_await g.flashrates();
+  if (g.blinking()) {
+    Game::RateTexts shown = g.blinkon();
+    co_await g.pause(Game::kBlinkMs);
+    g.blinkoff();
+    co_await g.pause(Game::kBlinkMs);
+    g.flashrates(std::move(shown));
+  } else {
+    g.flashrates();
+  }
   if (g.ended) co_return;
   if (x == 0) g.chartgrid();
   s.ttsy = charty(s.ttsrate);

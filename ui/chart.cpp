@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kPenBlue = 1, kPenGreen = 2, kPenRed = 12;  // palette entries
 constexpr double kRef = charty(100);                       // the line of rate 100
-// Each half of the rate boxes' blink at slow speeds: long enough to see, short beside a tick.
-constexpr int kBlinkMs = 150;
 
 // The picture box's drawing operations, with the pen as the classic toolkit kept it.
 struct Pen {
@@ -97,26 +95,25 @@ void Game::showtrend() {
   if (s.trend == -1) Form1.yaji->picture = "shitayajirushi";
 }
 
-// Below a second a tick the rates are shown at once, with no coroutine to start.
-Task Game::flashrates() {
-  if (s.tickinterval >= 1000) return blinkrates();
-  showrates(numtext(s.ttsrate), numtext(s.ttbrate));
-  return {};
+void Game::flashrates() { showrates(numtext(s.ttsrate), numtext(s.ttbrate)); }
+
+Game::RateTexts Game::blinkon() {
+  RateTexts shown{s.ttsrate, s.ttbrate, numtext(s.ttsrate), numtext(s.ttbrate)};
+  Form1.tts->caption = shown.tts;
+  Form1.ttb->caption = shown.ttb;
+  return shown;
 }
 
-Task Game::blinkrates() {
-  const double ts = s.ttsrate, tb = s.ttbrate;
-  std::string tts = numtext(ts), ttb = numtext(tb);
-  Form1.tts->caption = tts;
-  Form1.ttb->caption = ttb;
-  co_await pause(kBlinkMs);
+void Game::blinkoff() {
   Form1.tts->caption.clear();
   Form1.ttb->caption.clear();
-  co_await pause(kBlinkMs);
+}
+
+void Game::flashrates(RateTexts shown) {
   // A news event may have moved the rate during the pauses: the boxes show it as it is now.
-  if (s.ttsrate != ts) tts = numtext(s.ttsrate);
-  if (s.ttbrate != tb) ttb = numtext(s.ttbrate);
-  showrates(std::move(tts), std::move(ttb));
+  if (s.ttsrate != shown.ts) shown.tts = numtext(s.ttsrate);
+  if (s.ttbrate != shown.tb) shown.ttb = numtext(s.ttbrate);
+  showrates(std::move(shown.tts), std::move(shown.ttb));
 }
 
 // A settlement counts by the rates as the boxes' texts read, which is what the player sees.
