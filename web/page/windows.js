@@ -146,7 +146,11 @@ class WindowView {
       v = makeControl(this, i, p);
       this.controls[i] = v;
       this.pendingParents = true;
+      this.unarranged = true;
     }
+    // What arrange() reads of a control; its text and colours are not among it.
+    const o = v.props;
+    if (p.x !== o.x || p.y !== o.y || p.w !== o.w || p.h !== o.h || p.p !== o.p || p.fs !== o.fs || p.n !== o.n) this.unarranged = true;
     v.apply(p);
   }
 
@@ -228,13 +232,17 @@ export function update(u) {
     if (view.menu) view.menu.draw(view.props.om, view.props.mi);
   }
   // Placed for the page's screen, once the window and its controls are up to date.
+  // Only a window whose own data or whose controls' places and sizes changed: the rate boxes'
+  // updates, three a tick, change neither.
   for (const w of u.w) {
     const view = windows.get(w.i);
-    if (view && view.props.vi) {
+    if (!view || !view.props.vi) continue;
+    if (w.p || view.unarranged) {
+      view.unarranged = false;
       arrange(view);
-      // A list scrolls only once it is laid out in a shown window.
-      for (const v of view.controls) if (v && v.scrollToGame) v.scrollToGame();
     }
+    // A list scrolls only once it is laid out in a shown window.
+    for (const v of view.controls) if (v && v.scrollToGame) v.scrollToGame();
   }
   watchProgress();
   if (u.load !== undefined) loadable(!!u.load);
