@@ -143,12 +143,14 @@ class Game {
   // The keyboard and the menu bar (core/keys.cpp). A front end reports every key and every
   // menu-bar event of a window and draws the focus and the open drop-down that the window's
   // data then holds; the rules are all here. Refused as a click is, for the window alone.
-  Refusal key(Window& w, Key k);
+  // A key held down repeats only where repeating moves something (Tab, the arrows, a page up
+  // or down); a held Enter, Space, Escape, F10, Home or End acts once.
+  Refusal key(Window& w, Key k, bool repeat = false);
   Refusal menu(Window& w, Control* title, MenuReport r);  // title null for Dismiss
   Refusal keyrefusal(const Window& w) const;
   // The controls that Tab visits, in order: those that can take the focus, one option button
   // for each group of them (the chosen one, else the group's first that can take it).
-  std::vector<Control*> tabstops(const Window& w) const;
+  std::vector<Control*> tabstops(Window& w) const;
   // Whether a control can have the focus now: a button, option button, list box or scroll bar
   // that could be clicked and lies within the window's visible area.
   bool canfocus(const Window& w, const Control& c) const;

@@ -86,15 +86,14 @@ bool Game::canfocus(const Window& w, const Control& c) const {
   return focuskind(c.kind) && refusal(w, c) == Refusal::None && inview(w, c);
 }
 
-std::vector<Control*> Game::tabstops(const Window& w) const {
+std::vector<Control*> Game::tabstops(Window& w) const {
   std::vector<Control*> stops;
-  auto& win = const_cast<Window&>(w);  // the stops are handed out to be focused
-  for (Control& c : win.controls) {
+  for (Control& c : w.controls) {
     if (!canfocus(w, c)) continue;
     if (c.kind == Kind::Option) {
       // The group's stop: its chosen option if that can take the focus, else its first that can.
       Control* stop = nullptr;
-      for (Control* o : group(win, c))
+      for (Control* o : group(w, c))
         if (canfocus(w, *o) && (o->value == 1 || !stop)) {
           stop = o;
           if (o->value == 1) break;
@@ -132,8 +131,11 @@ Refusal Game::keyrefusal(const Window& w) const {
   return Refusal::None;
 }
 
-Refusal Game::key(Window& w, Key k) {
+Refusal Game::key(Window& w, Key k, bool repeat) {
   if (Refusal r = keyrefusal(w); r != Refusal::None) return r;
+  const bool moves = k == Key::Tab || k == Key::Backtab || k == Key::Left || k == Key::Right || k == Key::Up ||
+                     k == Key::Down || k == Key::PageUp || k == Key::PageDown;
+  if (repeat && !moves) return Refusal::None;
   settle();
 
   // With a drop-down open the keys go to the menu bar: the arrows move along the bar and

@@ -366,8 +366,8 @@ void QtPlatform::closebox(zen::Window& w) {
   if (game_) game_->closebox(w);
 }
 
-void QtPlatform::key(zen::Window& w, zen::Key k) {
-  if (game_) game_->key(w, k);
+void QtPlatform::key(zen::Window& w, zen::Key k, bool repeat) {
+  if (game_) game_->key(w, k, repeat);
 }
 
 void QtPlatform::menu(zen::Window& w, zen::Control* title, zen::MenuReport r) {
@@ -430,11 +430,8 @@ bool QtPlatform::eventFilter(QObject* o, QEvent* e) {
   if (t == QEvent::KeyPress) altAlone_ = false;
   zen::Key k;
   if (!gamekey(ke, k)) return false;
-  // A held key repeats where that moves on (the focus, a choice, the speed), not where it
-  // presses something.
-  const bool repeats = k == zen::Key::Tab || k == zen::Key::Backtab || k == zen::Key::Left || k == zen::Key::Right ||
-                       k == zen::Key::Up || k == zen::Key::Down || k == zen::Key::PageUp || k == zen::Key::PageDown;
-  if (t == QEvent::KeyPress && (!ke->isAutoRepeat() || repeats)) v->key(k);
+  // Which held keys repeat is the game's to say.
+  if (t == QEvent::KeyPress) v->key(k, ke->isAutoRepeat());
   return true;
 }
 

@@ -51,7 +51,7 @@ class QtPlatform : public QObject, public zen::Platform {
   virtual void click(zen::Window& w, zen::Control& c);
   virtual void scroll(zen::Window& w, zen::Control& c, int value);
   virtual void closebox(zen::Window& w);
-  virtual void key(zen::Window& w, zen::Key k);
+  virtual void key(zen::Window& w, zen::Key k, bool repeat = false);
   virtual void menu(zen::Window& w, zen::Control* title, zen::MenuReport r);
   virtual void moved(zen::Window& w, int left, int top);
   virtual void statechanged(zen::Window& w, zen::WinState state);

@@ -108,8 +108,8 @@ bool WindowView::menuBarEvent(QEvent* e) {
   }
 }
 
-void WindowView::key(zen::Key k) {
-  if (!retired_) port_.key(w_, k);
+void WindowView::key(zen::Key k, bool repeat) {
+  if (!retired_) port_.key(w_, k, repeat);
 }
 
 // The keyboard as the game has it: the focus on its control (on the window itself when none has

@@ -41,7 +41,7 @@ class WindowView : public QWidget {
   QAction* actionOf(const zen::Control& c) const;  // a menu entry's action (a title's menu action)
   QMenu* menuOf(const zen::Control& c) const;      // a menu title's drop-down, if it has one
   // A key pressed in the window or in one of its drop-downs: the game decides what it does.
-  void key(zen::Key k);
+  void key(zen::Key k, bool repeat = false);
   // A window of a fixed size (every one but a sizable window with a title bar) is never
   // maximised: the game's state may say so, the screen keeps it as it is.
   bool fixedSize() const;

@@ -422,7 +422,7 @@ void WebPlatform::dispatch(const Event& e) {
     case Event::Key:
       if (e.a < 0 || e.a > static_cast<int>(zen::Key::End)) return;
       if (manual_) passed.push_back("key " + w.name + " " + std::to_string(e.a));
-      game_->key(w, static_cast<zen::Key>(e.a));
+      game_->key(w, static_cast<zen::Key>(e.a), e.b != 0);
       sync();
       return;
     case Event::Menu:

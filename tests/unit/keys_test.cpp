@@ -108,6 +108,22 @@ TEST_F(Keys, EnterAndSpace) {
   EXPECT_EQ(focus(g.Form1), "sakimono");
 }
 
+TEST_F(Keys, AHeldKeyRepeatsOnlyWhereItMovesOn) {
+  newgame();
+  g.setfocus(g.Form1, g.Form1.buy[4]);  // 10万ドル買い
+  const double dollars = g.s.dollarheld;
+  g.key(g.Form1, Key::Enter);
+  EXPECT_GT(g.s.dollarheld, dollars);
+  const double once = g.s.dollarheld;
+  for (Key k : {Key::Enter, Key::Space}) {
+    g.key(g.Form1, k, true);  // held: no second deal
+    EXPECT_EQ(g.s.dollarheld, once);
+  }
+  const std::string before = focus(g.Form1);
+  g.key(g.Form1, Key::Tab, true);  // held Tab goes on moving
+  EXPECT_NE(focus(g.Form1), before);
+}
+
 TEST_F(Keys, EscapeAndF10WithADropDownOpen) {
   newgame();
   run("key Form1 F10");

@@ -20,9 +20,9 @@ function keyOf(e) {
   return KEYS[e.key];
 }
 
-function toGame(k) {
+function toGame(k, repeat = false) {
   const w = frontWindow();
-  if (w) send(Ev.Key, w.index, w.load, -1, k);
+  if (w) send(Ev.Key, w.index, w.load, -1, k, repeat ? 1 : 0);
 }
 
 export function installKeys() {
@@ -42,7 +42,7 @@ export function installKeys() {
     if (k === undefined) return;
     e.preventDefault();
     e.stopPropagation();
-    if (!e.repeat || k !== Key.F10) toGame(k);
+    toGame(k, e.repeat);
   }, true);
   // A space let go must not press the focused button a second time, as the browser would.
   document.addEventListener('keyup', (e) => {

@@ -34,8 +34,8 @@ void ReplayPort::closebox(Window& w) {
   pass(w, nullptr, [&] { return game()->closebox(w); });
 }
 
-void ReplayPort::key(Window& w, zen::Key k) {
-  pass(w, nullptr, [&] { return game()->key(w, k); });
+void ReplayPort::key(Window& w, zen::Key k, bool repeat) {
+  pass(w, nullptr, [&] { return game()->key(w, k, repeat); });
 }
 
 void ReplayPort::menu(Window& w, Control* title, zen::MenuReport r) {

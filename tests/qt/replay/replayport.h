@@ -17,7 +17,7 @@ class ReplayPort : public QtPlatform {
   void click(zen::Window& w, zen::Control& c) override;
   void scroll(zen::Window& w, zen::Control& c, int value) override;
   void closebox(zen::Window& w) override;
-  void key(zen::Window& w, zen::Key k) override;
+  void key(zen::Window& w, zen::Key k, bool repeat = false) override;
   void menu(zen::Window& w, zen::Control* title, zen::MenuReport r) override;
   void statechanged(zen::Window& w, zen::WinState state) override;
   // A script has no command that moves a window: where a window manager places one is not a
