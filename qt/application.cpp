@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QIcon>
 #include <QStyle>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 #include "core/version.h"
 #include "qt/accessible.h"
@@ -32,6 +35,20 @@ void setupApplication(QApplication& app) {
   QApplication::setQuitOnLastWindowClosed(false);
   setupJapanese(app);
   setupAccessibility();
+}
+
+// Qt 6.4's Wayland client can deadlock as its connection is taken down: its main event thread may
+// stop while a read that the main thread prepared for it is still unclaimed, and its frame-callback
+// thread then waits for that read for ever, inside QApplication's destructor. The program had
+// ended by then, but it never exits. Nothing of the game's is left to tear down (saves are written
+// as they are made), and the compositor forgets a client that is gone.
+void endBeforeTeardown(int status) {
+  if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace zenqt

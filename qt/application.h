@@ -9,4 +9,9 @@ namespace zenqt {
 // the program. Call once, right after the QApplication is made.
 void setupApplication(QApplication& app);
 
+// Ends the process here with status, its output flushed, where the platform cannot be trusted to
+// take itself down; elsewhere returns, and the QApplication goes as usual. Call it once the game
+// and all its windows are gone, before the QApplication is destroyed.
+void endBeforeTeardown(int status);
+
 }  // namespace zenqt

@@ -119,16 +119,20 @@ int main(int argc, char** argv) {
   zenqt::setupApplication(app);
   checkfonts();
 
-  // However the game is started (from the desktop menu or from a terminal, in any directory),
-  // it keeps its save in one place: the user's data directory for it.
-  zen::PosixStorage storage = zen::storagefor(zen::datadir());
-  zenqt::QtPlatform port;
-  port.setstorage(storage);
-  zen::Game game(port);
-  port.attach(game);
-  // The title screen, a pause, then the main window.
-  game.keep(game.start());
-  port.sync();
-  if (port.quitting()) return 0;
-  return QApplication::exec();
+  int status = 0;
+  {
+    // However the game is started (from the desktop menu or from a terminal, in any directory),
+    // it keeps its save in one place: the user's data directory for it.
+    zen::PosixStorage storage = zen::storagefor(zen::datadir());
+    zenqt::QtPlatform port;
+    port.setstorage(storage);
+    zen::Game game(port);
+    port.attach(game);
+    // The title screen, a pause, then the main window.
+    game.keep(game.start());
+    port.sync();
+    if (!port.quitting()) status = QApplication::exec();
+  }
+  zenqt::endBeforeTeardown(status);
+  return status;
 }

@@ -489,7 +489,12 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   zenqt::setupApplication(app);
-  FrontEnd test;
-  return QTest::qExec(&test, argc, argv);
+  int status = 0;
+  {
+    FrontEnd test;
+    status = QTest::qExec(&test, argc, argv);
+  }
+  zenqt::endBeforeTeardown(status);
+  return status;
 }
 

@@ -89,7 +89,7 @@ int gamesmain(int argc, char** argv) {
     gamesusage(stderr);
     return 2;
   }
-  const std::unique_ptr<QApplication> app = testapplication(argv, 60);
+  testapplication(argv, 60);
 
   std::vector<GameSpec> games;
   bool failed = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tests/qt/replay/mains.h"
+#include "tests/qt/replay/testapp.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ void usage(std::FILE* to) {
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "--autoplay") || !std::strcmp(argv[i], "--endings")) return zenqt::gamesmain(argc, argv);
+    if (!std::strcmp(argv[i], "--autoplay") || !std::strcmp(argv[i], "--endings")) return zenqt::endtestapplication(zenqt::gamesmain(argc, argv));
   for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "--replay")) return zenqt::replaymain(argc, argv);
+    if (!std::strcmp(argv[i], "--replay")) return zenqt::endtestapplication(zenqt::replaymain(argc, argv));
   for (int i = 1; i < argc; ++i)
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       usage(stdout);

@@ -66,7 +66,7 @@ int replaymain(int argc, char** argv) {
     std::fprintf(stderr, "zenitron2-replay: cannot read %s\n", script);
     return 2;
   }
-  const std::unique_ptr<QApplication> app = testapplication(argv, 30);
+  testapplication(argv, 30);
 
   // As the driver does: the save file in the working directory, the log on standard error.
   zen::sim::Driver d(&std::cout, 0, std::make_unique<zen::PosixStorage>("."));

@@ -23,17 +23,26 @@ void countwarnings(QtMsgType type, const QMessageLogContext& context, const QStr
   if (qtdefault) qtdefault(type, context, message);
 }
 
+std::unique_ptr<QApplication> theapp;
 
 }  // namespace
 
-std::unique_ptr<QApplication> testapplication(char** argv, int watchdogseconds) {
+QApplication& testapplication(char** argv, int watchdogseconds) {
   qtdefault = qInstallMessageHandler(countwarnings);
   static int qtargc = 1;
-  auto app = std::make_unique<QApplication>(qtargc, argv);
-  setupApplication(*app);
+  theapp = std::make_unique<QApplication>(qtargc, argv);
+  setupApplication(*theapp);
   counting = true;
   watchdog(watchdogseconds);
-  return app;
+  return *theapp;
+}
+
+int endtestapplication(int status) {
+  if (theapp) {
+    endBeforeTeardown(status);
+    theapp.reset();
+  }
+  return status;
 }
 
 int qtwarningcount() { return qtwarnings.load(); }

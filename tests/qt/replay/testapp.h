@@ -7,7 +7,11 @@
 namespace zenqt {
 
 // The game's own set-up, Qt's warnings counted from here on, and the watchdog against a hang.
-std::unique_ptr<QApplication> testapplication(char** argv, int watchdogseconds);
+// The application lives until endtestapplication.
+QApplication& testapplication(char** argv, int watchdogseconds);
+// Returns status once the application made by testapplication is gone; where the platform's
+// teardown can hang, ends the process with status instead, as the game does.
+int endtestapplication(int status);
 // The warnings of Qt's counted so far: each is a fault of the front end.
 int qtwarningcount();
 
