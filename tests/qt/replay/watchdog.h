@@ -10,7 +10,7 @@ void heartbeat();
 std::uint64_t replayheartbeat();
 
 // A replay that stops moving is a hang of the front end (a message box that nothing answers,
-// say): after `seconds` without a beat, the program ends with status 3.
+// say): after `seconds` without a beat, the program ends with status 3. A crash prints its stack.
 void watchdog(int seconds);
 
 }  // namespace zenqt
