@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "qt/pictures.h"
+#include "qt/titlebar.h"
 #include "qt/widgets.h"
 #include "qt/windowview.h"
 
@@ -119,6 +120,17 @@ class Window : public QAccessibleWidget {
   explicit Window(QWidget* w) : QAccessibleWidget(w, w->parentWidget() ? QAccessible::Dialog : QAccessible::Window) {}
 };
 
+// The game's own title bar (where it draws one): read out with the window's caption; its
+// buttons are Qt's tool buttons, named by what they do.
+class Bar : public QAccessibleWidget {
+ public:
+  explicit Bar(QWidget* w) : QAccessibleWidget(w, QAccessible::TitleBar) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return static_cast<TitleBar*>(widget())->caption();
+    return QAccessibleWidget::text(t);
+  }
+};
+
 QAccessibleInterface* factory(const QString& key, QObject* o) {
   auto* w = qobject_cast<QWidget*>(o);
   if (!w) return nullptr;
@@ -126,6 +138,7 @@ QAccessibleInterface* factory(const QString& key, QObject* o) {
   if (key == QLatin1String("zenqt::CommandButton")) return new Button(w, QAccessible::PushButton);
   if (key == QLatin1String("zenqt::ImageBox") || key == QLatin1String("zenqt::PictureBox")) return new Picture(w);
   if (key == QLatin1String("zenqt::WindowView")) return new Window(w);
+  if (key == QLatin1String("zenqt::TitleBar")) return new Bar(w);
   if (key == QLatin1String("QLabel") && dynamic_cast<GameLabel*>(w)) return new Label(w);
   return nullptr;
 }

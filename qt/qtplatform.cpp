@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "qt/japanese.h"
+#include "qt/titlebar.h"
 #include "qt/widgets.h"
 #include "qt/windowview.h"
 
@@ -87,6 +88,15 @@ void QtPlatform::msgbox(zen::Wait& w) {
   box->setEscapeButton(escape);
   box->setWindowModality(Qt::ApplicationModal);
   widenForTitle(*box);
+  if (ownTitleBars()) {
+    // Frameless to Qt, with the game's own title bar above its contents: its close button
+    // closes the box as a window manager's would, with the box's escape button.
+    box->setWindowFlags(box->windowFlags() | Qt::FramelessWindowHint);
+    auto* bar = new TitleBar(box);
+    bar->setButtons(true, false);
+    bar->setCaption(box->windowTitle());
+    box->setContentsMargins(bar->margins());
+  }
   boxes_[&w] = box;
   zen::Wait* wait = &w;
   connect(box, &QMessageBox::finished, this, [this, wait, box, owner, escape] {

@@ -30,6 +30,7 @@
 
 #include "qt/japanese.h"
 #include "qt/qtplatform.h"
+#include "qt/titlebar.h"
 #include "qt/widgets.h"
 
 namespace zenqt {
@@ -52,22 +53,45 @@ bool WindowView::eventFilter(QObject* o, QEvent* e) {
   return QWidget::eventFilter(o, e);
 }
 
+// The game's own title bar where the window draws one: with the caption and the buttons of its
+// title bar, never a maximise button.
+void WindowView::applyBar() {
+  const bool wanted = ownTitleBars() && w_.border != zen::Border::None && w_.titlebar;
+  if (wanted && !bar_) {
+    bar_ = new TitleBar(this, !fixedSize());
+    if (blocker_ && blocker_->isVisible()) blocker_->raise();
+  } else if (!wanted && bar_) {
+    delete bar_;
+    bar_ = nullptr;
+  }
+  if (!bar_) return;
+  bar_->setButtons(w_.controlbox, w_.controlbox && w_.minbutton);
+  bar_->setCaption(uiText(w_.caption));
+}
+
+// The room that the window's own title bar and border take around its menu bar and client area.
+QMargins WindowView::frame() const { return bar_ ? bar_->margins() : QMargins(); }
+
 void WindowView::layoutFrame() {
   int mh = menuHeight();
+  const QMargins m = frame();
+  const int roomw = width() - m.left() - m.right(), roomh = height() - m.top() - m.bottom();
   // A fixed-size window that a compositor made larger keeps its contents as they are, at the
   // top left of the room it was given.
   const bool fixed = fixedSize();
-  const int w = fixed ? std::min(width(), px(w_.width)) : width();
-  if (menubar_) menubar_->setGeometry(0, 0, w, mh);
-  client_->setGeometry(0, mh, w, fixed ? std::min(height() - mh, px(w_.height)) : height() - mh);
+  const int w = fixed ? std::min(roomw, px(w_.width)) : roomw;
+  if (menubar_) menubar_->setGeometry(m.left(), m.top(), w, mh);
+  client_->setGeometry(m.left(), m.top() + mh, w, fixed ? std::min(roomh - mh, px(w_.height)) : roomh - mh);
   blocker_->setGeometry(rect());
 }
 
 bool WindowView::fixedSize() const { return !(w_.border == zen::Border::Sizable && w_.titlebar); }
 
-// The window's width and height are its client area; a menu bar comes on top of it.
+// The window's width and height are its client area; a menu bar comes on top of it, and the
+// window's own title bar and border, where it draws them, around both.
 void WindowView::applySize() {
-  QSize size(px(w_.width), px(w_.height) + menuHeight());
+  const QMargins m = frame();
+  QSize size(px(w_.width) + m.left() + m.right(), px(w_.height) + menuHeight() + m.top() + m.bottom());
   if (!fixedSize()) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

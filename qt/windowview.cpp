@@ -24,6 +24,7 @@
 
 #include "qt/japanese.h"
 #include "qt/qtplatform.h"
+#include "qt/titlebar.h"
 #include "qt/widgets.h"
 
 namespace zenqt {
@@ -106,6 +107,7 @@ WindowView::WindowView(QtPlatform& port, zen::Window& w, QWidget* owner)
     if (it.widget) it.widget->setFocusPolicy(Qt::NoFocus);
   linkCaptions();
   buildMenus();
+  applyBar();
 
   blocker_ = new Blocker(this);
   blocker_->hide();
@@ -143,6 +145,8 @@ Qt::WindowFlags WindowView::flagsFor() const {
   // A window with an owner is its dialog: window managers keep it above its owner.
   Qt::WindowFlags f = parentWidget() ? Qt::Dialog : Qt::Window;
   if (w_.border == zen::Border::None || !w_.titlebar) return f | Qt::FramelessWindowHint;
+  // Where Qt would draw a frame of its own, the window draws its own title bar instead.
+  if (ownTitleBars()) return f | Qt::FramelessWindowHint;
   f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (w_.controlbox) {
     f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -285,6 +289,7 @@ void WindowView::applyWindow() {
     setWindowTitle(uiText(w_.caption));
     wa_.caption = w_.caption;
   }
+  applyBar();
   if (first || w_.backcolor != wa_.back) {
     QPalette pal;
     QColor back = toColor(w_.backcolor);
@@ -301,11 +306,13 @@ void WindowView::applyWindow() {
     wa_.bold = w_.font.bold;
   }
   int mh = menuHeight();
-  if (first || w_.width != wa_.width || w_.height != wa_.height || mh != wa_.menuh) {
+  const QMargins fr = frame();
+  if (first || w_.width != wa_.width || w_.height != wa_.height || mh != wa_.menuh || fr != wa_.frame) {
     applySize();
     wa_.width = w_.width;
     wa_.height = w_.height;
     wa_.menuh = mh;
+    wa_.frame = fr;
   }
   if (first || w_.left != wa_.left || w_.top != wa_.top) {
     move(px(w_.left), px(w_.top));

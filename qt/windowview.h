@@ -1,6 +1,7 @@
 // One top-level window of the game, built from its window data and kept in line with it.
 #pragma once
 #include <QHash>
+#include <QMargins>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@ namespace zenqt {
 
 class Blocker;
 class QtPlatform;
+class TitleBar;
 
 class WindowView : public QWidget {
   Q_OBJECT
@@ -37,6 +39,8 @@ class WindowView : public QWidget {
 
   QWidget* client() const { return client_; }
   QMenuBar* menuBar() const { return menubar_; }
+  // The game's own title bar, where the window draws one (see TitleBar); else none.
+  TitleBar* titleBar() const { return bar_; }
   QWidget* widgetOf(const zen::Control& c) const;
   QAction* actionOf(const zen::Control& c) const;  // a menu entry's action (a title's menu action)
   QMenu* menuOf(const zen::Control& c) const;      // a menu title's drop-down, if it has one
@@ -91,6 +95,7 @@ class WindowView : public QWidget {
     double size = 0;
     bool bold = false;
     qreal dpr = 0;
+    QMargins frame;
     bool enabled = true, visible = false;
     zen::WinState state = zen::WinState::Normal;
     Qt::WindowFlags flags;
@@ -104,6 +109,8 @@ class WindowView : public QWidget {
   void applyMenu(Item& it);
   void applyColors(Item& it);
   void setBlocked(bool blocked);
+  void applyBar();
+  QMargins frame() const;
   void layoutFrame();
   int menuHeight() const;
   void applySize();
@@ -128,6 +135,7 @@ class WindowView : public QWidget {
   zen::Window& w_;
   QWidget* client_ = nullptr;
   QMenuBar* menubar_ = nullptr;
+  TitleBar* bar_ = nullptr;
   Blocker* blocker_ = nullptr;
   std::vector<Item> items_;
   QHash<const zen::Control*, int> index_;

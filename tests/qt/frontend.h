@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include "qt/japanese.h"
 #include "qt/pictures.h"
 #include "qt/qtplatform.h"
+#include "qt/titlebar.h"
 #include "qt/widgets.h"
 #include "qt/windowview.h"
 

@@ -111,6 +111,52 @@ void FrontEnd::windowsComeAndGoAsThePlatformLets() {
   QCOMPARE(r.game.Form1.windowstate, WinState::Maximized);
   QVERIFY(!r.port.quitting());
   QCOMPARE(qtWarnings, 0);
+
+  // Where the compositor leaves the frames to Qt (Weston), Qt's own has a maximise button on
+  // every window: the game's windows and boxes are frameless to Qt and draw the game's own title
+  // bar, with the buttons of the game's window only, its contents below; its close button
+  // closes as the game's close does.
+  if (zenqt::ownTitleBars()) {
+    auto buttons = [](QWidget* bar) { return bar->findChildren<QAbstractButton*>().size(); };
+    QVERIFY(main->windowFlags() & Qt::FramelessWindowHint);
+    zenqt::TitleBar* bar = main->titleBar();
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->caption(), uiText(r.game.Form1.caption));
+    QCOMPARE(buttons(bar), 2);
+    QCOMPARE(bar->minimiseButton()->accessibleName(), QStringLiteral("最小化"));
+    QVERIFY(bar->geometry().bottom() < main->menuBar()->geometry().top());
+    QCOMPARE(main->client()->size(), QSize(px(r.game.Form1.width), px(r.game.Form1.height)));
+
+    Window& dialog = r.game.yoyaku;
+    int closes = 0;
+    r.game.show(dialog);
+    dialog.onclose = [&] { ++closes; };
+    zenqt::WindowView* v = r.view(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    QVERIFY(v->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(buttons(v->titleBar()), 1);
+    QCOMPARE(v->titleBar()->closeButton()->accessibleName(), QStringLiteral("閉じる"));
+    QTest::mouseClick(v->titleBar()->closeButton(), Qt::LeftButton);
+    QCOMPARE(closes, 1);
+    r.game.hide(dialog);
+
+    // A box: its close is its escape button, as a window manager's close is.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box && box->windowFlags() & Qt::FramelessWindowHint);
+      auto* boxbar = box->findChild<zenqt::TitleBar*>();
+      QVERIFY(boxbar);
+      QCOMPARE(boxbar->caption(), QStringLiteral("確認"));
+      QCOMPARE(buttons(boxbar), 1);
+      QVERIFY(boxbar->geometry().bottom() < box->button(QMessageBox::Ok)->mapTo(box, QPoint()).y());
+      seen = true;
+      QTest::mouseClick(boxbar->closeButton(), Qt::LeftButton);
+    });
+    QCOMPARE(r.ask(Title{"確認"}, "閉じますか", Buttons::OkCancel), Answer::Cancel);
+    QVERIFY(seen);
+    QCOMPARE(qtWarnings, 0);
+  }
   qInstallMessageHandler(quietOffscreen);
 }
 
