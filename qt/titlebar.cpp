@@ -195,6 +195,11 @@ bool TitleBar::eventFilter(QObject* o, QEvent* e) {
   if (o == window_) {
     if (e->type() == QEvent::Resize) place();
     if (e->type() == QEvent::Paint) paintBorder();
+    if (e->type() == QEvent::ActivationChange) {
+      update();
+      const int b = border();
+      window_->update(QRegion(window_->rect()) - QRegion(window_->rect().adjusted(b, b, -b, -b)));
+    }
   }
   return QWidget::eventFilter(o, e);
 }
@@ -215,8 +220,7 @@ void TitleBar::paintEvent(QPaintEvent*) {
   const bool active = window_->isActiveWindow();
   const QPalette& pal = palette();
   const QColor back = active ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Window).darker(125);
-  const QColor text = active ? pal.color(QPalette::Active, QPalette::HighlightedText)
-                             : pal.color(QPalette::Active, QPalette::WindowText).lighter(300);
+  const QColor text = pal.color(QPalette::Active, active ? QPalette::HighlightedText : QPalette::WindowText);
   p.fillRect(rect(), back);
   int right = width() - 4;
   for (QToolButton* b : {close_, minimise_})
@@ -224,15 +228,6 @@ void TitleBar::paintEvent(QPaintEvent*) {
   const QRect room(6, 0, std::max(0, right - 6), height());
   p.setPen(text);
   p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(caption_, Qt::ElideRight, room.width()));
-}
-
-void TitleBar::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ActivationChange) {
-    update();
-    const int b = border();
-    window_->update(QRegion(window_->rect()) - QRegion(window_->rect().adjusted(b, b, -b, -b)));
-  }
-  QWidget::changeEvent(e);
 }
 
 // A drag on the bar moves the window: the compositor moves it (on Wayland no client can place
