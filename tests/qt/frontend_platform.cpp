@@ -2,6 +2,7 @@
 // and go on X11 or Wayland, and the accessibility tree that a screen reader hears.
 #include "tests/qt/frontend.h"
 
+#include <QAccessible>
 #include <cstring>
 
 #if ZENITRON_XCB
@@ -124,6 +125,9 @@ void FrontEnd::windowsComeAndGoAsThePlatformLets() {
     QCOMPARE(bar->caption(), uiText(r.game.Form1.caption));
     QCOMPARE(buttons(bar), 2);
     QCOMPARE(bar->minimiseButton()->accessibleName(), QStringLiteral("最小化"));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(spoken && spoken->role() == QAccessible::TitleBar);
+    QCOMPARE(spoken->text(QAccessible::Name), uiText(r.game.Form1.caption));
     QVERIFY(bar->geometry().bottom() < main->menuBar()->geometry().top());
     QCOMPARE(main->client()->size(), QSize(px(r.game.Form1.width), px(r.game.Form1.height)));
 
