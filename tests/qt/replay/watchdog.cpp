@@ -15,6 +15,7 @@ namespace zenqt {
 namespace {
 std::atomic<std::uint64_t> beats{0};
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // A crash of the front end says where it happened: a fault that a busy machine brings out once in
 // many runs is otherwise only "Segmentation fault". (The sanitizers print their own report.)
 void crashed(int sig) {
@@ -27,12 +28,13 @@ void crashed(int sig) {
 }
 
 void oncrash() {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   void* frames[1];
   backtrace(frames, 1);  // loads what backtrace needs now, not inside the handler
   for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) signal(sig, crashed);
-#endif
 }
+#else
+void oncrash() {}
+#endif
 
 }  // namespace
 
