@@ -7,6 +7,7 @@
 #include "tests/qt/replay/menumonkey.h"
 #include "tests/qt/replay/replayfront.h"
 #include "tests/qt/replay/testapp.h"
+#include "tests/qt/replay/watchdog.h"
 
 namespace zenqt {
 
@@ -55,6 +56,9 @@ WidgetRun playwidgets(const GameSpec& g, bool menus, std::ostream* transcript) {
 }
 
 GameResult playdriver(const GameSpec& g) {
+  // The driver's games are the replay moving too (the endings' search plays up to a thousand
+  // games a kind before a window is shown): not a hang of the front end.
+  heartbeat();
   PlayOptions o;
   o.level = g.level;
   o.strategy = g.strategy;
