@@ -43,7 +43,7 @@ void setupApplication(QApplication& app) {
 // ended by then, but it never exits. Nothing of the game's is left to tear down (saves are written
 // as they are made), and the compositor forgets a client that is gone.
 void endBeforeTeardown(int status) {
-  if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   std::cout.flush();
   std::cerr.flush();

@@ -46,9 +46,7 @@ namespace {
 // text of the title only, so the box is widened to the title in bold plus an icon and three
 // buttons of the title bar, each about a line of the title high, and a margin as wide again.
 void widenForTitle(QMessageBox& box) {
-  QFont font = QApplication::font("QMdiSubWindowTitleBar");
-  font.setBold(true);
-  const QFontMetrics fm(font);
+  const QFontMetrics fm(titleFont());
   const int width = fm.horizontalAdvance(box.windowTitle()) + 6 * (fm.height() + 8);
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,

@@ -87,14 +87,13 @@ class Grip : public QWidget {
   int corner_;
 };
 
-QFont barFont() {
-  // The font a window manager's title is measured in when a message box is widened for it.
+}  // namespace
+
+QFont titleFont() {
   QFont f = QApplication::font("QMdiSubWindowTitleBar");
   f.setBold(true);
   return f;
 }
-
-}  // namespace
 
 bool ownTitleBars() {
   static const bool own = [] {
@@ -108,7 +107,7 @@ bool ownTitleBars() {
 
 TitleBar::TitleBar(QWidget* window, bool sizable) : QWidget(window), window_(window), sizable_(sizable) {
   setObjectName(QStringLiteral("titlebar"));
-  setFont(barFont());
+  setFont(titleFont());
   setAttribute(Qt::WA_OpaquePaintEvent);
   window_->installEventFilter(this);
   if (sizable_) {

@@ -2,6 +2,7 @@
 // client. Qt's frame there has a maximise button on every window, however fixed its size;
 // a window with this bar is frameless to Qt, and the bar draws what the game's window has.
 #pragma once
+#include <QFont>
 #include <QMargins>
 #include <QPoint>
 #include <QWidget>
@@ -14,6 +15,10 @@ namespace zenqt {
 // no server-side decorations (asked once, on a connection of its own, at the first call).
 // ZENITRON_TITLEBAR=own or =platform overrides it, anywhere.
 bool ownTitleBars();
+
+// A window's title as title bars commonly draw it, in bold: this bar's, and the one a message box
+// is widened to hold.
+QFont titleFont();
 
 class TitleBar : public QWidget {
   Q_OBJECT

@@ -66,7 +66,7 @@ void WindowView::applyBar() {
   }
   if (!bar_) return;
   bar_->setButtons(w_.controlbox, w_.controlbox && w_.minbutton);
-  bar_->setCaption(uiText(w_.caption));
+  bar_->setCaption(windowTitle());
 }
 
 // The room that the window's own title bar and border take around its menu bar and client area.
